@@ -1,0 +1,74 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+} // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: citydrive [options]\n"
+         "  --headless         run without a window or sound device\n"
+         "  --frames N         run N frames (1/60 s each when headless), then exit\n"
+         "  --seed S           seed of the game's random generator (default 1)\n"
+         "  --data-dir DIR     where progress and settings are kept\n"
+         "                     (default $XDG_DATA_HOME/citydrive or ~/.local/share/citydrive)\n"
+         "  --help             show this text\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  CommandLine cl;
+  error.clear();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        error = std::string("missing value for ") + name;
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--frames") {
+      auto v = value("--frames");
+      if (!v) return cl;
+      long long n = 0;
+      if (!ParseNumber(*v, n) || n < 0) {
+        error = "bad value for --frames: " + *v + " (a whole number of frames, 0 or more)";
+        return cl;
+      }
+      cl.frames = n;
+    } else if (a == "--seed") {
+      auto v = value("--seed");
+      if (!v) return cl;
+      std::uint64_t s = 0;
+      if (!ParseNumber(*v, s)) {
+        error = "bad value for --seed: " + *v + " (a whole number, 0 or more)";
+        return cl;
+      }
+      cl.seed = s;
+    } else if (a == "--data-dir") {
+      auto v = value("--data-dir");
+      if (!v) return cl;
+      if (v->empty()) {
+        error = "bad value for --data-dir: empty";
+        return cl;
+      }
+      cl.dataDir = *v;
+    } else {
+      error = "unknown option " + a + " (see --help)";
+      return cl;
+    }
+  }
+  return cl;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The game's command line. Parse() never exits: it returns the options or a one-line error,
+// and main() decides (exit code 2 for an unknown option or a bad value).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  bool headless = false;
+  bool help = false;
+  std::optional<long long> frames;   // run this many frames, then exit
+  std::optional<std::uint64_t> seed; // engine random seed
+  std::optional<std::string> dataDir;
+
+  // Error text when the arguments do not parse ("unknown option --x", "bad value for --frames").
+  static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
+  static const char* Usage();
+};

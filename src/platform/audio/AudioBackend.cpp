@@ -1,0 +1,7 @@
+#include "platform/audio/AudioBackend.h"
+
+namespace audio {
+
+AudioBackend::~AudioBackend() = default;
+
+} // namespace audio

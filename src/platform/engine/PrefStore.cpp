@@ -1,0 +1,278 @@
+#include "platform/engine/PrefStore.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Kept as literals in one place: every value in them is bound, never spliced in.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kEraseAll = "DELETE FROM prefs";
+
+// Another process holding the file (a second game instance, a test's reader) gets this long
+// before a statement gives up; the game runs on one thread, so keep it short.
+constexpr int kBusyTimeoutMs = 250;
+
+// SQLite turns a NaN into NULL, which the NOT NULL column refuses and which would fail the
+// whole commit. A NaN is therefore written as text holding its bit pattern ("nan:7fc00000"),
+// so it reads back bit for bit like every other float (which SQLite keeps as an exact double).
+constexpr std::string_view kNanPrefix = "nan:";
+
+std::atomic<std::uint64_t> nextId{1};
+
+std::string NanText(float value) {
+  char digits[9] = {};
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  std::to_chars(digits, digits + 8, bits, 16);
+  return std::string(kNanPrefix) + digits;
+}
+
+std::optional<float> ParseNanText(std::string_view text) {
+  if (!text.starts_with(kNanPrefix)) return std::nullopt;
+  text.remove_prefix(kNanPrefix.size());
+  std::uint32_t bits = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), bits, 16);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  const float value = std::bit_cast<float>(bits);
+  if (!std::isnan(value)) return std::nullopt;
+  return value;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = sqlite3_column_text(stmt, column);
+  const int size = sqlite3_column_bytes(stmt, column);
+  if (text == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+}
+
+// The stored row as a value of its declared type, or nothing when the row cannot be read
+// (edited by hand, or written by something else).
+std::optional<PrefStore::Value> ReadRow(const std::string& type, sqlite3_stmt* stmt, int column) {
+  const int kind = sqlite3_column_type(stmt, column);
+  if (type == "int") {
+    if (kind != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return PrefStore::Value(static_cast<int>(v));
+  }
+  if (type == "float") {
+    if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)
+      return PrefStore::Value(static_cast<float>(sqlite3_column_double(stmt, column)));
+    if (kind == SQLITE_TEXT) {
+      if (auto nan = ParseNanText(ColumnText(stmt, column))) return PrefStore::Value(*nan);
+    }
+    return std::nullopt;
+  }
+  if (type == "string") {
+    if (kind != SQLITE_TEXT) return std::nullopt;
+    return PrefStore::Value(ColumnText(stmt, column));
+  }
+  return std::nullopt;
+}
+
+bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
+  if (a.index() != b.index()) return false;
+  // Floats compare by bits: -0 and 0 differ, and a NaN equals the same NaN.
+  if (const float* fa = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+} // namespace
+
+PrefStore::PrefStore() : id_(nextId++) {}
+
+PrefStore::PrefStore(const std::filesystem::path& file) : file_(file), id_(nextId++) {
+  if (!Open() || !LoadAll()) {
+    Log::Error("Preference store " + file_.string() + " cannot be used (" +
+               (db_ ? std::string(sqlite3_errmsg(db_)) : std::string("cannot open")) +
+               "); this run keeps its progress in memory only");
+    CloseDatabase();
+  }
+}
+
+PrefStore::~PrefStore() { Close(); }
+
+bool PrefStore::Open() {
+  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  // Reading the journal mode back is also the first read of the file: a file that is not a
+  // database fails here.
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) != SQLITE_OK) return false;
+  const int rc = sqlite3_step(stmt);
+  const std::string mode = rc == SQLITE_ROW ? ColumnText(stmt, 0) : std::string();
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return false;
+  if (mode != "wal") Log::Warning("Preference store " + file_.string() + " runs without a write-ahead log");
+
+  return sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_, kErase, -1, &erase_, nullptr) == SQLITE_OK;
+}
+
+bool PrefStore::LoadAll() {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, kSelectAll, -1, &stmt, nullptr) != SQLITE_OK) return false;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string key = ColumnText(stmt, 0);
+    const std::string type = ColumnText(stmt, 1);
+    if (auto value = ReadRow(type, stmt, 2)) {
+      values_[key] = std::move(*value);
+    } else {
+      Log::Warning("Preference " + key + " holds an unreadable value; it reads as absent");
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+void PrefStore::CloseDatabase() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  upsert_ = erase_ = nullptr;
+  // close_v2 so a statement someone else left open cannot keep the handle from going away.
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool PrefStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+std::optional<PrefStore::Value> PrefStore::Get(const std::string& key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+int PrefStore::GetInt(const std::string& key, int fallback) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : fallback;
+}
+
+float PrefStore::GetFloat(const std::string& key, float fallback) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : fallback;
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& fallback) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : fallback;
+}
+
+void PrefStore::SetInt(const std::string& key, int value) { Write(key, value); }
+void PrefStore::SetFloat(const std::string& key, float value) { Write(key, value); }
+void PrefStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+
+void PrefStore::Write(const std::string& key, Value value) {
+  // Game code writes the same value every frame in places (sliders, counters); an unchanged
+  // value leaves nothing to commit.
+  const auto it = values_.find(key);
+  if (it != values_.end() && SameValue(it->second, value)) return;
+  values_[key] = std::move(value);
+  dirty_.insert(key);
+}
+
+void PrefStore::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  // Marked even when unknown here: the file may hold an unreadable row under this key.
+  dirty_.insert(key);
+}
+
+void PrefStore::DeleteAll() {
+  values_.clear();
+  dirty_.clear();
+  clearAll_ = true;
+}
+
+bool PrefStore::HasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
+
+void PrefStore::Commit() {
+  if (!HasPendingWrites()) return;
+  if (db_) {
+    const std::string error = WriteChanges();
+    if (!error.empty()) {
+      if (!commitFailing_)
+        Log::Error("Preference store " + file_.string() + " cannot save (" + error + "); will retry");
+      commitFailing_ = true;
+      return;
+    }
+  }
+  if (commitFailing_) Log::Debug("Preference store " + file_.string() + " saves again");
+  commitFailing_ = false;
+  dirty_.clear();
+  clearAll_ = false;
+}
+
+std::string PrefStore::WriteChanges() {
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite3_errmsg(db_);
+  bool ok = !clearAll_ || sqlite3_exec(db_, kEraseAll, nullptr, nullptr, nullptr) == SQLITE_OK;
+
+  for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
+    const auto it = values_.find(*key);
+    sqlite3_stmt* stmt = it == values_.end() ? erase_ : upsert_;
+    sqlite3_bind_text(stmt, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+    std::string nan;
+    if (it != values_.end()) {
+      const Value& value = it->second;
+      if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_text(stmt, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 3, *i);
+      } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_text(stmt, 2, "float", -1, SQLITE_STATIC);
+        if (std::isnan(*f)) {
+          nan = NanText(*f);
+          sqlite3_bind_text(stmt, 3, nan.data(), static_cast<int>(nan.size()), SQLITE_STATIC);
+        } else {
+          sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+        }
+      } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(stmt, 2, "string", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+      }
+    }
+    ok = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return {};
+  // Keep the error text before the rollback replaces it.
+  std::string error = sqlite3_errmsg(db_);
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return error;
+}
+
+void PrefStore::Close() {
+  Commit();
+  if (!db_) return;
+  if (HasPendingWrites()) Log::Error("Preference store " + file_.string() + " closes with unsaved changes");
+  CloseDatabase();
+}
+
+} // namespace engine

@@ -1,0 +1,156 @@
+#include "platform/engine/SceneManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace engine {
+
+bool SceneManager::LoadOrderAsset(const std::string& resourcePath) {
+  const auto j = Assets::LoadJson(resourcePath);
+  if (!j || !j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
+    Log::Error("scene order missing or malformed: " + resourcePath);
+    return false;
+  }
+  std::vector<std::string> names;
+  for (const auto& n : (*j)["scenes"])
+    if (n.is_string()) names.push_back(n.get<std::string>());
+  order_ = std::move(names);
+  return true;
+}
+
+int SceneManager::IndexOf(const std::string& name) const {
+  for (std::size_t i = 0; i < order_.size(); ++i)
+    if (order_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::optional<std::string> SceneManager::NameAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(order_.size())) return std::nullopt;
+  return order_[static_cast<std::size_t>(index)];
+}
+
+bool SceneManager::Exists(const std::string& name) const {
+  return builders_.count(name) > 0 || Assets::Exists("scenes/" + name);
+}
+
+std::optional<nlohmann::json> SceneManager::ReadData(const std::string& name) const {
+  return Assets::LoadJson("scenes/" + name);
+}
+
+Scene* SceneManager::Active() const { return engine_.ActiveScene(); }
+
+bool SceneManager::Load(const std::string& name) {
+  if (!Exists(name)) {
+    Log::Error("scene not found: " + name);
+    return false;
+  }
+  if (engine_.InFrame()) {
+    requested_ = name;
+    return true;
+  }
+  SwitchTo(name, ReadData(name));
+  return true;
+}
+
+bool SceneManager::Load(int orderIndex) {
+  const auto name = NameAt(orderIndex);
+  if (!name) {
+    Log::Error("no scene at position " + std::to_string(orderIndex) + " of the scene order");
+    return false;
+  }
+  return Load(*name);
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadInBackground(const std::string& name) {
+  auto load = std::make_shared<SceneLoad>(name);
+  if (!Exists(name)) {
+    Log::Error("scene not found: " + name);
+    load->failed_ = true;
+    return load;
+  }
+  // The data is read and parsed on a worker thread; objects are built on the main thread at
+  // activation, since hooks run there.
+  load->pending_ = std::async(std::launch::async, [name] { return Assets::LoadJson("scenes/" + name); });
+  background_.push_back(load);
+  return load;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadInBackground(int orderIndex) {
+  const auto name = NameAt(orderIndex);
+  if (!name) {
+    Log::Error("no scene at position " + std::to_string(orderIndex) + " of the scene order");
+    auto failed = std::make_shared<SceneLoad>("");
+    failed->failed_ = true;
+    return failed;
+  }
+  return LoadInBackground(*name);
+}
+
+void SceneManager::PollLoads() {
+  for (auto& load : background_) {
+    if (load->ready_ || !load->pending_.valid()) continue;
+    if (engine_.GetOptions().deterministicLoads ||
+        load->pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      load->data_ = load->pending_.get();
+      load->ready_ = true;
+    }
+  }
+}
+
+void SceneManager::SwitchIfRequested() {
+  // A background load that is ready and allowed wins over nothing; an immediate request wins
+  // over a background load.
+  if (requested_) {
+    const std::string name = *requested_;
+    requested_.reset();
+    SwitchTo(name, ReadData(name));
+    return;
+  }
+  for (std::size_t i = 0; i < background_.size(); ++i) {
+    auto load = background_[i];
+    if (!load->ready_ || !load->allowActivation_) continue;
+    background_.erase(background_.begin() + static_cast<long>(i));
+    SwitchTo(load->sceneName_, load->data_);
+    load->done_ = true;
+    // Other pending loads were for the scene just left; they are dropped.
+    for (auto& other : background_) other->failed_ = true;
+    background_.clear();
+    return;
+  }
+}
+
+Scene* SceneManager::Build(const std::string& name, const std::optional<nlohmann::json>& data) {
+  auto scene = std::make_unique<Scene>(name, IndexOf(name));
+  Scene* raw = scene.get();
+  engine_.AdoptScene(std::move(scene));
+  std::vector<Object*> roots;
+  if (data) roots = SceneLoader::Build(engine_, *raw, *data, "scenes/" + name);
+  // A builder's objects are made with CreateObject and so start their lifecycle as it goes.
+  if (auto it = builders_.find(name); it != builders_.end()) it->second(engine_, *raw);
+  for (Object* root : raw->Roots()) engine_.StartLifecycle(*root);
+  ++loadCount_;
+  Log::Debug("scene loaded: " + name);
+  return raw;
+}
+
+void SceneManager::SwitchTo(const std::string& name, const std::optional<nlohmann::json>& data) {
+  engine_.UnloadScenes();
+  Build(name, data);
+}
+
+Scene* SceneManager::LoadAdditive(const std::string& name) {
+  if (!Exists(name)) {
+    Log::Error("scene not found: " + name);
+    return nullptr;
+  }
+  Scene* previous = engine_.ActiveScene();
+  Scene* scene = Build(name, ReadData(name));
+  if (previous) engine_.activeScene_ = previous;
+  return scene;
+}
+
+} // namespace engine

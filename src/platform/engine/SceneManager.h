@@ -1,0 +1,71 @@
+#pragma once
+// Scene order, loading by name or position (at once, or in the background with activation held
+// back), and named C++ builders for scenes that data cannot express.
+//
+// A scene is assets/scenes/<Name>.json and/or a registered builder (run after the data, before
+// the lifecycle starts). Loading replaces every loaded scene; objects kept across scenes stay.
+// A load asked for inside a frame happens at the end of that frame, so no hook ever runs on a
+// half-destroyed scene; outside a frame (start-up, tests) it happens at once.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/engine/SceneLoad.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+class SceneManager {
+public:
+  using Builder = std::function<void(Engine&, Scene&)>;
+
+  explicit SceneManager(Engine& engine) : engine_(engine) {}
+
+  // The scene order; read from assets/scenes/SceneOrder.json ({"scenes": [names...]}).
+  void SetOrder(std::vector<std::string> names) { order_ = std::move(names); }
+  bool LoadOrderAsset(const std::string& resourcePath = "scenes/SceneOrder");
+  const std::vector<std::string>& Order() const { return order_; }
+  int IndexOf(const std::string& name) const;
+  std::optional<std::string> NameAt(int index) const;
+
+  void RegisterBuilder(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+  bool Exists(const std::string& name) const;
+
+  // False (with an error line) when no scene of that name or position exists.
+  bool Load(const std::string& name);
+  bool Load(int orderIndex);
+  std::shared_ptr<SceneLoad> LoadInBackground(const std::string& name);
+  std::shared_ptr<SceneLoad> LoadInBackground(int orderIndex);
+  // Builds a scene next to the loaded ones without unloading them (tests, tools).
+  Scene* LoadAdditive(const std::string& name);
+
+  Scene* Active() const;
+  // Scene loads so far (the first scene included); lets tests wait for a switch.
+  int LoadCount() const { return loadCount_; }
+
+  // Frame phases (Engine).
+  void PollLoads();
+  void SwitchIfRequested();
+
+private:
+  std::optional<nlohmann::json> ReadData(const std::string& name) const;
+  Scene* Build(const std::string& name, const std::optional<nlohmann::json>& data);
+  void SwitchTo(const std::string& name, const std::optional<nlohmann::json>& data);
+
+  Engine& engine_;
+  std::vector<std::string> order_;
+  std::map<std::string, Builder> builders_;
+  std::optional<std::string> requested_;
+  std::vector<std::shared_ptr<SceneLoad>> background_;
+  int loadCount_ = 0;
+};
+
+} // namespace engine
