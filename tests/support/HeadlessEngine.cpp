@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/GameSetup.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
@@ -12,6 +13,8 @@ HeadlessEngine::HeadlessEngine(std::uint64_t seed, engine::Engine::Options optio
   engine::Random::Seed(seed);
   data_.UsePrefs();
   engine_ = std::make_unique<engine::Engine>(options);
+  GameSetup::RegisterComponents();
+  GameSetup::InstallSystems(*engine_);
 }
 
 HeadlessEngine::~HeadlessEngine() { engine_.reset(); }

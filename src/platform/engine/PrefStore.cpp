@@ -1,5 +1,7 @@
 #include "platform/engine/PrefStore.h"
 
+#include <chrono>
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -98,12 +100,44 @@ bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
 PrefStore::PrefStore() : id_(nextId++) {}
 
 PrefStore::PrefStore(const std::filesystem::path& file) : file_(file), id_(nextId++) {
-  if (!Open() || !LoadAll()) {
-    Log::Error("Preference store " + file_.string() + " cannot be used (" +
-               (db_ ? std::string(sqlite3_errmsg(db_)) : std::string("cannot open")) +
-               "); this run keeps its progress in memory only");
+  if (Open() && LoadAll()) return;
+  const int code = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
+  const std::string reason = db_ ? std::string(sqlite3_errmsg(db_)) : std::string("cannot open");
+  CloseDatabase();
+  values_.clear();
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+    // A damaged file would otherwise cost every later run its progress too: move it aside
+    // (kept for inspection) and start a fresh store in its place.
+    const std::filesystem::path aside = MoveAside(file_);
+    if (!aside.empty() && Open() && LoadAll()) {
+      Log::Error("Preference store " + file_.string() + " was damaged (" + reason + "); moved to " +
+                 aside.filename().string() + " and started afresh");
+      return;
+    }
     CloseDatabase();
+    values_.clear();
   }
+  // Locked by another process, unwritable folder, ...: leave the file alone.
+  Log::Error("Preference store " + file_.string() + " cannot be used (" + reason +
+             "); this run keeps its progress in memory only");
+}
+
+std::filesystem::path PrefStore::MoveAside(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+  std::filesystem::path aside = file;
+  aside += ".damaged-" + std::to_string(stamp);
+  std::filesystem::rename(file, aside, ec);
+  if (ec) return {};
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path side = file;
+    side += suffix;
+    std::filesystem::path sideAside = aside;
+    sideAside += suffix;
+    if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, sideAside, ec);
+  }
+  return aside;
 }
 
 PrefStore::~PrefStore() { Close(); }

@@ -71,6 +71,8 @@ private:
   std::string WriteChanges();
   void Write(const std::string& key, Value value);
   void CloseDatabase();
+  // Renames a damaged file (and its journal files) to <file>.damaged-<time>; empty on failure.
+  static std::filesystem::path MoveAside(const std::filesystem::path& file);
 
   std::filesystem::path file_;
   std::uint64_t id_;

@@ -217,21 +217,40 @@ TEST_F(PrefStoreTest, UnreadableRowsReadAsAbsent) {
   EXPECT_EQ(PrefStore(file).GetInt("text as int"), 4);
 }
 
-TEST_F(PrefStoreTest, CorruptFileFallsBackToMemoryAndIsLeftAlone) {
+TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndAFreshStoreKeepsNewProgress) {
   const std::string garbage(4096, '\x5a');
   std::ofstream(file, std::ios::binary) << garbage;
   {
     PrefStore store(file);
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_EQ(store.Database(), nullptr);
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, file.string()));
-    store.SetInt("still", 3);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "was damaged"));
+    store.SetInt("after", 3);
     store.Commit();
-    EXPECT_EQ(store.GetInt("still"), 3);
-    EXPECT_FALSE(store.HasPendingWrites());
   }
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+  EXPECT_EQ(PrefStore(file).GetInt("after"), 3) << "progress made after the damage is kept";
+  // The damaged file is kept beside it, untouched, for inspection.
+  int asideCount = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().find("prefs.db.damaged-") != 0) continue;
+    ++asideCount;
+    std::ifstream in(entry.path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+  }
+  EXPECT_EQ(asideCount, 1);
+}
+
+TEST_F(PrefStoreTest, UnopenableFileFallsBackToMemory) {
+  // A folder where the file should be: cannot be opened, and must not be moved or touched.
+  std::filesystem::create_directories(file);
+  PrefStore store(file);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_EQ(store.Database(), nullptr);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "in memory only"));
+  store.SetInt("still", 3);
+  store.Commit();
+  EXPECT_EQ(store.GetInt("still"), 3);
+  EXPECT_FALSE(store.HasPendingWrites());
+  EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 TEST_F(PrefStoreTest, KilledProcessKeepsEveryCommittedWriteAndNothingElse) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
@@ -13,6 +11,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "support/HeadlessEngine.h"
+#include "support/TempAssets.h"
 
 using engine::Component;
 using engine::Object;
@@ -71,19 +70,14 @@ public:
 
 struct SceneFixture : ::testing::Test {
   testsupport::HeadlessEngine h;
-  std::filesystem::path oldRoot = engine::Assets::Root();
+  testsupport::TempAssets assets{h.data().path()};
 
   SceneFixture() {
     engine::TypeRegistry::Instance().Register<Probe>("Probe");
     engine::TypeRegistry::Instance().Register<Keeper>("Keeper");
-    std::filesystem::create_directories(h.data().path() / "assets" / "scenes");
-    engine::Assets::SetRoot(h.data().path() / "assets");
   }
-  ~SceneFixture() override { engine::Assets::SetRoot(oldRoot); }
 
-  void WriteScene(const std::string& name, const std::string& json) {
-    std::ofstream(h.data().path() / "assets" / "scenes" / (name + ".json")) << json;
-  }
+  void WriteScene(const std::string& name, const std::string& json) { assets.Write("scenes/" + name + ".json", json); }
 };
 
 const char* kLevel = R"({

@@ -1,0 +1,15 @@
+#pragma once
+// One run of the game from the command line: data folder and stores, engine, first scene, and
+// the frame loop until the run ends (frame budget spent, or quit).
+
+#include "app/CommandLine.h"
+
+class GameRun {
+public:
+  explicit GameRun(const CommandLine& commandLine) : cl_(commandLine) {}
+  // Exit code: 0 for a normal end, 1 when the game could not start.
+  int Run();
+
+private:
+  CommandLine cl_;
+};

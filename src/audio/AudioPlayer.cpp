@@ -1,0 +1,46 @@
+#include "audio/AudioPlayer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Log.h"
+
+std::shared_ptr<AudioPlayer> AudioPlayer::Load(const std::string& resourcePath) {
+  const auto j = engine::Assets::LoadJson(resourcePath);
+  if (!j) {
+    engine::Log::Warning("sound table " + resourcePath + " is missing; the game plays no sounds");
+    return nullptr;
+  }
+  if (!j->is_object() || j->value("kind", std::string()) != "AudioPlayer") {
+    engine::Log::Error("asset " + resourcePath + " is not a sound table; the game plays no sounds");
+    return nullptr;
+  }
+  auto player = std::make_shared<AudioPlayer>();
+  auto readVolume = [&](const char* key, float& out) {
+    if (!j->contains(key)) return;
+    const auto& v = (*j)[key];
+    if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1)
+      out = v.get<float>();
+    else
+      engine::Log::Error("sound table " + resourcePath + ": " + key + " must be a number from 0 to 1");
+  };
+  readVolume("GlobalVolume", player->GlobalVolume);
+  readVolume("MusicVolume", player->MusicVolume);
+  readVolume("SFXVolume", player->SFXVolume);
+  if (j->contains("audio") && (*j)["audio"].is_object()) {
+    for (const auto& [name, entry] : (*j)["audio"].items()) {
+      if (entry.is_null()) {
+        player->audio[name] = nullptr;
+        continue;
+      }
+      if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
+        engine::Log::Error("sound table " + resourcePath + ": entry " + name + " needs a path");
+        continue;
+      }
+      const double length = entry.contains("length") && entry["length"].is_number() ? entry["length"].get<double>()
+                                                                                       : audio::AudioClip::kDefaultLengthSeconds;
+      player->audio[name] = audio::AudioClip::Make(name, entry["path"].get<std::string>(), length);
+    }
+  }
+  return player;
+}

@@ -1,0 +1,37 @@
+#include "platform/ui/Gui.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiScreen.h"
+
+namespace ui {
+namespace {
+
+const UiInput* Input() { return engine::Engine::HasCurrent() ? UiInput::Find(engine::Engine::Current()) : nullptr; }
+
+glm::vec2 ToGui(glm::vec2 screenPoint) {
+  return UiScreen::ScreenToGui(screenPoint, UiScreen::SizeOf(engine::Engine::Current()).y);
+}
+
+} // namespace
+
+bool Gui::RepeatButton(const Rect& rect, const std::string& /*textureName*/) {
+  const UiInput* in = Input();
+  if (!in) return false;
+  const bool held = in->IsDown() && in->IsPresent() && rect.Contains(ToGui(in->Position()));
+  const bool tapped = in->WentDown() && rect.Contains(ToGui(in->PressPosition()));
+  return held || tapped;
+}
+
+bool Gui::Button(const Rect& rect, const std::string& /*label*/) {
+  const UiInput* in = Input();
+  if (!in) return false;
+  return in->WentUp() && rect.Contains(ToGui(in->ReleasePosition())) && rect.Contains(ToGui(in->PressPosition()));
+}
+
+glm::vec2 Gui::PointerPosition() {
+  const UiInput* in = Input();
+  return in ? ToGui(in->Position()) : glm::vec2(0.0f);
+}
+
+} // namespace ui

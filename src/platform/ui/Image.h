@@ -1,0 +1,53 @@
+#pragma once
+// A sprite (or a plain colour block without one) drawn in the widget's rect, tinted by
+// `color`. With a fill method, only the fillAmount part of it is drawn: a progress bar
+// (horizontal or vertical, from the left or bottom) or a radial timer (a full turn).
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/ui/NamedEnumCodec.h"
+#include "platform/ui/Widget.h"
+
+namespace ui {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+inline constexpr std::array<std::string_view, 4> kFillMethodNames{"None", "Horizontal", "Vertical", "Radial360"};
+
+} // namespace ui
+
+template <>
+struct engine::FieldCodec<ui::FillMethod> : ui::NamedEnumCodec<ui::FillMethod, &ui::kFillMethodNames> {};
+
+namespace ui {
+
+class Image : public Widget {
+public:
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+  // Sprite resource name (see SpriteInfo); empty draws a plain block of `color`.
+  std::string sprite;
+  FillMethod fillMethod = FillMethod::None;
+
+  // 0..1: what part of the image a fill method draws. Always reads inside 0..1, whatever
+  // was set (NaN reads as 0).
+  float FillAmount() const;
+  void SetFillAmount(float amount);
+
+  // The sprite's size in pixels (0 when it is unknown).
+  glm::vec2 SpriteSize() const;
+  // Sizes the rect to the sprite's pixel size, about the pivot. Does nothing (false) when the
+  // sprite is unknown.
+  bool SetNativeSize();
+
+  static void Describe(engine::TypeBuilder<Image>& t);
+
+private:
+  float fillAmount_ = 1.0f;
+};
+
+} // namespace ui

@@ -1,0 +1,9 @@
+#pragma once
+// Registers every UI widget type with the scene loader under its class name: Widget, Text,
+// Image, Button, Slider, InputField, PointerTarget. Safe to call more than once.
+
+namespace ui {
+
+void RegisterUiComponents();
+
+} // namespace ui

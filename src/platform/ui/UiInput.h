@@ -1,0 +1,127 @@
+#pragma once
+// The pointer and keyboard as the UI sees them: one pointer (mouse, or the first touch) in
+// screen pixels with the origin at the bottom-left, plus text typed into the focused input
+// field. The window backend, headless runs and tests inject input through the same entries;
+// nothing happens at injection: input is queued and handled in order by Dispatch, which the
+// engine runs once a frame inside the frame, just before the GUI pass (so handlers that load a
+// scene or destroy objects get the in-frame deferred behaviour, and the retained widgets and
+// the immediate-mode pass see the same pointer in the same frame).
+//
+// Dispatch hit-tests the widgets that are shown, enabled and raycast targets; the topmost one
+// wins: later in hierarchy order, children over their parents, later roots over earlier ones,
+// objects kept across scenes over everything. Events then go to pointer handlers as described
+// in PointerHandler.h.
+//
+// One per engine, as an engine system; Of() adds it on first use (not from inside an
+// engine-system callback).
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Widget.h"
+
+namespace engine {
+class Engine;
+class Object;
+} // namespace engine
+
+namespace ui {
+
+class UiInput : public engine::EngineSystem {
+public:
+  explicit UiInput(engine::Engine& engine) : engine_(engine) {}
+
+  static UiInput& Of(engine::Engine& engine);
+  static UiInput* Find(const engine::Engine& engine);
+
+  // --- Injected input, handled at the next Dispatch ------------------------------------------
+  void MoveTo(glm::vec2 position);
+  // Moves there, then presses / releases.
+  void Press(glm::vec2 position);
+  void Release(glm::vec2 position);
+  void Tap(glm::vec2 position) {
+    Press(position);
+    Release(position);
+  }
+  // The pointer left the screen (the mouse left the window, a touch was lifted): hover ends.
+  void Leave();
+  // Keyboard, to the focused input field.
+  void TypeText(std::string text);
+  void Backspace();
+  void Submit(); // Enter: ends the focused field's edit
+
+  // Handles everything injected so far. Input injected by a handler waits for the next call.
+  void Dispatch();
+
+  // --- State, as of the last Dispatch --------------------------------------------------------
+  glm::vec2 Position() const { return position_; }
+  bool IsPresent() const { return present_; }
+  bool IsDown() const { return down_; }
+  // A press / a release happened since the end of the last frame.
+  bool WentDown() const { return wentDown_; }
+  bool WentUp() const { return wentUp_; }
+  glm::vec2 PressPosition() const { return pressPosition_; }
+  glm::vec2 ReleasePosition() const { return releasePosition_; }
+  // The object of the topmost widget under the pointer (null over empty screen).
+  engine::Object* Hovered() const;
+  // The object that took the current press (null when none is held).
+  engine::Object* PressTarget() const { return pressTarget_.Get(); }
+
+  // --- Keyboard focus ------------------------------------------------------------------------
+  InputField* Focused() const { return focused_.Get(); }
+  // Gives `field` the keyboard (null: nobody); a different field that had it ends its edit.
+  void Focus(InputField* field);
+  // Forgets the focus if `field` has it, without ending its edit.
+  void DropFocus(const InputField* field);
+
+  // The topmost shown raycast-target widget containing `point`, or null.
+  Widget* HitTest(glm::vec2 point) const;
+
+  // Engine frame: input is dispatched in the render phase, just before the GUI pass (the
+  // engine calls systems at no earlier point of the frame); the press and release edges last
+  // until the frame ends.
+  void Render() override { Dispatch(); }
+  void FrameEnd(double realDelta) override;
+
+private:
+  enum class Kind { Move, Press, Release, Leave, Type, Backspace, Submit };
+  struct Queued {
+    Kind kind;
+    glm::vec2 position{0.0f};
+    std::string text;
+  };
+  using Hook = void (PointerHandler::*)(const PointerEvent&);
+
+  void Handle(const Queued& q);
+  void Move(glm::vec2 position);
+  void HandlePress(glm::vec2 position);
+  void HandleRelease(glm::vec2 position);
+  void RefreshHover();
+  // The object of the topmost widget under `point`, then its ancestors.
+  std::vector<engine::Ref<engine::Object>> ChainAt(glm::vec2 point) const;
+  PointerEvent EventNow(glm::vec2 delta = glm::vec2(0.0f)) const;
+  void EndFocusedEdit();
+
+  engine::Engine& engine_;
+  std::vector<Queued> queue_;
+  bool dispatching_ = false;
+
+  glm::vec2 position_{0.0f};
+  glm::vec2 pressPosition_{0.0f};
+  glm::vec2 releasePosition_{0.0f};
+  bool present_ = false;
+  bool down_ = false;
+  bool wentDown_ = false;
+  bool wentUp_ = false;
+  std::vector<engine::Ref<engine::Object>> hovered_; // hovered chain, deepest first
+  engine::Ref<engine::Object> pressTarget_;
+  engine::Ref<InputField> focused_;
+};
+
+} // namespace ui

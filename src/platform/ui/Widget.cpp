@@ -1,0 +1,32 @@
+#include "platform/ui/Widget.h"
+
+#include "platform/engine/Object.h"
+#include "platform/ui/UiScreen.h"
+
+namespace ui {
+
+Rect Widget::ParentRect() const {
+  // Objects without a widget in between (plain grouping objects) are looked through.
+  for (const engine::Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (const Widget* parent = t->GetObject().GetComponent<Widget>()) return parent->ScreenRect();
+  return UiScreen::BoundsOf(GetEngine());
+}
+
+Rect Widget::ScreenRect() const {
+  const Rect parent = ParentRect();
+  const glm::vec2 size = parent.Size();
+  return {parent.min + size * anchorMin + offsetMin, parent.min + size * anchorMax + offsetMax};
+}
+
+glm::vec2 Widget::ScreenPosition() const {
+  const Rect r = ScreenRect();
+  return r.min + r.Size() * pivot;
+}
+
+void Widget::SetSize(glm::vec2 size) {
+  const glm::vec2 grow = size - Size();
+  offsetMin -= grow * pivot;
+  offsetMax += grow * (glm::vec2(1.0f) - pivot);
+}
+
+} // namespace ui
