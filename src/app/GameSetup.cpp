@@ -5,8 +5,12 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiScreen.h"
 
 void GameSetup::RegisterComponents() {
+  ui::RegisterUiComponents();
   RegisterAudioComponents();
 }
 
@@ -14,4 +18,6 @@ void GameSetup::InstallSystems(engine::Engine& engine) {
   audio::AudioManager::Current().Reset();
   audio::AudioOutput::Current().Reset();
   engine.AddSystem<audio::AudioSystem>();
+  ui::UiScreen::Of(engine); // 1280x720 until a window says otherwise
+  ui::UiInput::Of(engine);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
@@ -81,7 +82,7 @@ public:
   SequenceId StartSequence(Sequence sequence);
   void StopSequence(SequenceId id);
   void StopAllSequences();
-  int RunningSequences() const { return runningSequences_; }
+  int RunningSequences() const { return static_cast<int>(sequences_.size()); }
   // Calls `fn` after `seconds` of game time (or real time), unless the component's sequences
   // are stopped first (deactivation stops them too).
   SequenceId Invoke(std::function<void()> fn, double seconds, bool realTime = false);
@@ -104,7 +105,7 @@ private:
   const struct TypeInfo* type_ = nullptr;
   AliveFlag alive_ = std::make_shared<bool>(true);
   std::uint32_t hooks_ = 0;
-  int runningSequences_ = 0;
+  std::vector<SequenceId> sequences_; // running sequences this component owns
   std::uint32_t slot_[kHookCount] = {};
   bool enabled_ = true;
   bool created_ = false;

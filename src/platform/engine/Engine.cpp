@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefStore.h"
@@ -27,15 +28,21 @@ int HookIndex(std::uint32_t bit) {
 constexpr std::uint32_t kListedHooks[kHookCount] = {kHookFrame, kHookPhysicsStep, kHookLateFrame, kHookGui, kHookIk};
 constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
+// Out of line, so the guard around every hook call stays small enough to inline.
+[[gnu::noinline, gnu::cold]] void ReportThrow(Component& c, const char* hook, const char* what) {
+  Log::Error(std::string(hook) + " of " + c.TypeName() + " on " + c.GetObject().Name() + " threw" +
+             (what ? std::string(": ") + what : std::string()));
+}
+
 // Runs a hook with the guarantee that nothing thrown escapes into the frame loop.
 template <class Fn>
-void Guarded(Component& c, const char* hook, Fn&& fn) {
+inline void Guarded(Component& c, const char* hook, Fn&& fn) {
   try {
     fn();
   } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " of " + c.TypeName() + " on " + c.GetObject().Name() + " threw: " + e.what());
+    ReportThrow(c, hook, e.what());
   } catch (...) {
-    Log::Error(std::string(hook) + " of " + c.TypeName() + " on " + c.GetObject().Name() + " threw");
+    ReportThrow(c, hook, nullptr);
   }
 }
 
@@ -95,6 +102,7 @@ void Engine::Step(double dt) {
 
   scenes_->PollLoads();
   RunStarts();
+  ForEachSystem([](EngineSystem& s) { s.FrameBegin(); });
 
   // Fixed physics steps for the game time that has built up.
   accumulator_ += Time::deltaTime_;
@@ -109,7 +117,7 @@ void Engine::Step(double dt) {
     ++steps;
     Time::inPhysicsStep_ = true;
     RunHookList(1, [](Component& c) { Guarded(c, "physics step", [&] { c.OnPhysicsStep(); }); });
-    for (auto& s : systems_) s->PhysicsStep(fixed);
+    ForEachSystem([fixed](EngineSystem& s) { s.PhysicsStep(fixed); });
     Time::inPhysicsStep_ = false;
   }
 
@@ -119,11 +127,11 @@ void Engine::Step(double dt) {
   RunHookList(4, [](Component& c) { Guarded(c, "ik", [&] { c.OnIk(0); }); });
   RunHookList(2, [](Component& c) { Guarded(c, "late frame", [&] { c.OnLateFrame(); }); });
 
-  for (auto& s : systems_) s->Render();
+  ForEachSystem([](EngineSystem& s) { s.Render(); });
   RunHookList(3, [](Component& c) { Guarded(c, "gui", [&] { c.OnGui(); }); });
 
   scheduler_.ResumeEndOfFrame();
-  for (auto& s : systems_) s->FrameEnd(dt);
+  ForEachSystem([dt](EngineSystem& s) { s.FrameEnd(dt); });
 
   ProcessDestroyQueue();
   scenes_->SwitchIfRequested();
@@ -426,11 +434,12 @@ void Engine::ProcessDestroyQueue() {
     objs.swap(destroyObjects_);
     for (Object* o : objs)
       if (*o->alive_) TearDown(*o);
+    // An object whose ancestor is in the same batch goes with that ancestor.
+    const std::unordered_set<const Object*> batch(objs.begin(), objs.end());
     for (Object* o : objs) {
-      // Children queued on their own were freed with an ancestor already.
       bool freedWithAncestor = false;
-      for (Object* other : objs)
-        if (other != o && o->transform_.IsChildOf(other->transform_)) freedWithAncestor = true;
+      for (const Transform* t = o->transform_.Parent(); t && !freedWithAncestor; t = t->Parent())
+        freedWithAncestor = batch.count(&t->GetObject()) > 0;
       if (!freedWithAncestor) FreeObject(*o);
     }
   }
@@ -493,7 +502,7 @@ void Engine::UnloadScenes() {
   loaded_.clear();
   activeScene_ = nullptr;
   CompactLists();
-  for (auto& system : systems_) system->SceneUnloaded();
+  ForEachSystem([](EngineSystem& s) { s.SceneUnloaded(); });
 }
 
 void Engine::AdoptScene(std::unique_ptr<Scene> scene) {

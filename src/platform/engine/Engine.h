@@ -116,6 +116,12 @@ private:
   void TearDown(Object& object); // hooks of a dying subtree, deepest first
   void FreeObject(Object& root);
   void CompactLists();
+  // By index: a system added during a call (which it should not be) is not visited this time.
+  template <class Fn>
+  void ForEachSystem(Fn&& fn) {
+    const std::size_t n = systems_.size();
+    for (std::size_t i = 0; i < n; ++i) fn(*systems_[i]);
+  }
 
   // Scene switching (SceneManager).
   void UnloadScenes();

@@ -40,14 +40,21 @@ void Scene::Add(std::unique_ptr<Object> object) {
 }
 
 std::unique_ptr<Object> Scene::Take(Object* object) {
-  if (object->sceneIndex_ < objects_.size() && objects_[object->sceneIndex_].get() == object)
+  if (object->sceneIndex_ < objects_.size() && objects_[object->sceneIndex_].get() == object) {
+    hasHoles_ = true;
     return std::move(objects_[object->sceneIndex_]);
+  }
   for (auto& o : objects_)
-    if (o.get() == object) return std::move(o);
+    if (o.get() == object) {
+      hasHoles_ = true;
+      return std::move(o);
+    }
   return nullptr;
 }
 
 void Scene::Compact() {
+  if (!hasHoles_) return; // nothing left this scene since the last compaction
+  hasHoles_ = false;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
 }

@@ -42,6 +42,7 @@ private:
   int orderIndex_;
   std::vector<std::unique_ptr<Object>> objects_; // null slots are compacted at the end of a frame
   std::vector<std::unique_ptr<Object>> templates_;
+  bool hasHoles_ = false;
 };
 
 } // namespace engine

@@ -105,7 +105,7 @@ SequenceId Scheduler::Allocate(Component* owner, Sequence::Handle h) {
   const SequenceId id{index, s.generation};
   h.promise().scheduler = this;
   h.promise().id = id;
-  if (owner) ++owner->runningSequences_;
+  if (owner) owner->sequences_.push_back(id);
   ++live_;
   return id;
 }
@@ -168,8 +168,12 @@ void Scheduler::Settle(SequenceId id) {
   switch (p.wait) {
     case WaitKind::EndOfFrame: endOfFrame_.push_back(id); break;
     case WaitKind::Child: break; // resumed when the child ends
-    case WaitKind::None: waiting_.push_back(id); p.wait = WaitKind::NextFrame; p.frame = frame_; break;
-    default: waiting_.push_back(id); break;
+    case WaitKind::None: // suspended on something that is not a wait: treat as the next frame
+      p.wait = WaitKind::NextFrame;
+      p.frame = frame_;
+      waiting_.push_back({id, p.wait, p.frame, p.until});
+      break;
+    default: waiting_.push_back({id, p.wait, p.frame, p.until}); break;
   }
 }
 
@@ -186,7 +190,15 @@ void Scheduler::Destroy(SequenceId id) {
   if (s->generation == 0) s->generation = 1;
   freeSlots_.push_back(id.index);
   --live_;
-  if (owner) --owner->runningSequences_;
+  if (owner) {
+    auto& mine = owner->sequences_;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+      if (mine[i] == id) {
+        mine[i] = mine.back();
+        mine.pop_back();
+        break;
+      }
+  }
   h.destroy();
 }
 
@@ -200,10 +212,8 @@ void Scheduler::Stop(SequenceId id) {
 }
 
 void Scheduler::StopAll(const Component* owner) {
-  if (!owner || owner->runningSequences_ == 0) return;
-  std::vector<SequenceId> ids;
-  for (std::uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].handle && slots_[i].owner == owner) ids.push_back({i, slots_[i].generation});
+  if (!owner || owner->sequences_.empty()) return;
+  const std::vector<SequenceId> ids = owner->sequences_; // shrinks as they are destroyed
   for (SequenceId id : ids) {
     if (Slot* s = Find(id)) {
       if (s->running)
@@ -221,13 +231,16 @@ void Scheduler::StopEverything() {
   endOfFrame_.clear();
 }
 
-bool Scheduler::Ready(const Sequence::promise_type& p) const {
-  if (p.frame >= frame_) return false; // every wait lasts at least until the next frame
-  switch (p.wait) {
-    case WaitKind::GameTime: return gameTime_ + kTimeEpsilon >= p.until;
-    case WaitKind::RealTime: return realTime_ + kTimeEpsilon >= p.until;
+bool Scheduler::Ready(const Waiting& w) const {
+  if (w.frame >= frame_) return false; // every wait lasts at least until the next frame
+  switch (w.kind) {
+    case WaitKind::GameTime: return gameTime_ + kTimeEpsilon >= w.until;
+    case WaitKind::RealTime: return realTime_ + kTimeEpsilon >= w.until;
     case WaitKind::NextFrame: return true;
-    case WaitKind::Until: return !p.predicate || p.predicate();
+    case WaitKind::Until: {
+      const Slot* s = Find(w.id);
+      return s && (!s->handle.promise().predicate || s->handle.promise().predicate());
+    }
     default: return false;
   }
 }
@@ -237,24 +250,22 @@ void Scheduler::ResumeTimed(std::uint64_t frame, double gameTime, double realTim
   scratch_.clear();
   scratch_.swap(waiting_);
   for (std::size_t i = 0; i < scratch_.size(); ++i) {
-    const SequenceId id = scratch_[i];
-    Slot* s = Find(id);
-    if (!s) continue;
-    if (Ready(s->handle.promise()))
-      Run(id);
+    const Waiting w = scratch_[i];
+    if (!Find(w.id)) continue; // stopped meanwhile
+    if (Ready(w))
+      Run(w.id);
     else
-      waiting_.push_back(id);
+      waiting_.push_back(w);
   }
   scratch_.clear();
 }
 
 void Scheduler::ResumeEndOfFrame() {
-  std::vector<SequenceId> due;
-  due.swap(endOfFrame_);
-  for (SequenceId id : due) {
-    Slot* s = Find(id);
-    if (s) Run(id);
-  }
+  endScratch_.clear();
+  endScratch_.swap(endOfFrame_); // waits asked for now go to the next frame's end
+  for (std::size_t i = 0; i < endScratch_.size(); ++i)
+    if (Find(endScratch_[i])) Run(endScratch_[i]);
+  endScratch_.clear();
 }
 
 } // namespace engine

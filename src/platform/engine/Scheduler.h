@@ -64,13 +64,22 @@ private:
   void Run(SequenceId id);
   void Settle(SequenceId id);
   void Destroy(SequenceId id);
-  bool Ready(const Sequence::promise_type& p) const;
+  // A waiting sequence with a copy of its wake-up condition, so the per-frame check reads this
+  // list only and never touches the coroutine frames of sequences that are not due.
+  struct Waiting {
+    SequenceId id;
+    WaitKind kind;
+    std::uint64_t frame;
+    double until;
+  };
+  bool Ready(const Waiting& w) const;
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<SequenceId> waiting_;     // timed, next-frame, until and child waits
+  std::vector<Waiting> waiting_;        // timed, next-frame and until waits
+  std::vector<Waiting> scratch_;
   std::vector<SequenceId> endOfFrame_;
-  std::vector<SequenceId> scratch_;
+  std::vector<SequenceId> endScratch_;
   std::size_t live_ = 0;
   std::uint64_t frame_ = 0;
   double gameTime_ = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeInfo.h"
@@ -44,6 +45,21 @@ bool FromArgument(const Argument& a, P& out) {
 
 template <class T>
 class TypeBuilder {
+  // Component data arrives as the Component* the engine holds (as void*), records as themselves;
+  // going through Component* keeps this right whatever the order of T's base classes.
+  static T* Self(void* p) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(static_cast<Component*>(p));
+    else
+      return static_cast<T*>(p);
+  }
+  static const T* Self(const void* p) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<const T*>(static_cast<const Component*>(p));
+    else
+      return static_cast<const T*>(p);
+  }
+
 public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
@@ -53,19 +69,19 @@ public:
     FieldInfo f;
     f.name = name;
     f.read = [member](void* owner, const nlohmann::json& j, LoadContext& ctx) {
-      return FieldCodec<M>::Read(static_cast<T*>(owner)->*member, j, ctx);
+      return FieldCodec<M>::Read(Self(owner)->*member, j, ctx);
     };
     f.copy = [member](void* dst, const void* src, CopyContext& ctx) {
-      FieldCodec<M>::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, ctx);
+      FieldCodec<M>::Copy(Self(dst)->*member, Self(src)->*member, ctx);
     };
-    f.write = [member](const void* owner) { return FieldCodec<M>::Write(static_cast<const T*>(owner)->*member); };
+    f.write = [member](const void* owner) { return FieldCodec<M>::Write(Self(owner)->*member); };
     info_.fields.push_back(std::move(f));
     return *this;
   }
 
   template <class Owner>
   TypeBuilder& Method(const char* name, void (Owner::*fn)()) {
-    info_.methods.push_back({name, 0, [fn](void* self, const Argument&) { (static_cast<T*>(self)->*fn)(); }});
+    info_.methods.push_back({name, 0, [fn](void* self, const Argument&) { (Self(self)->*fn)(); }});
     return *this;
   }
 
@@ -77,7 +93,7 @@ public:
                                  Log::Warning("event call " + n + " got an argument of the wrong kind");
                                  return;
                                }
-                               (static_cast<T*>(self)->*fn)(value);
+                               (Self(self)->*fn)(value);
                              }});
     return *this;
   }

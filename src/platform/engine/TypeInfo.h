@@ -26,7 +26,7 @@ struct FieldInfo {
   std::function<bool(void* owner, const nlohmann::json& value, LoadContext& ctx)> read;
   // Copies the field from `src` to `dst`, re-pointing references into a copied hierarchy.
   std::function<void(void* dst, const void* src, CopyContext& ctx)> copy;
-  // The field's value as scene data (object references as ids where known); for tools and logs.
+  // The field's value for tools and logs (object references by name: not loadable as scene data).
   std::function<nlohmann::json(const void* owner)> write;
 };
 

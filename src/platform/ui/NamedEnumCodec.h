@@ -1,6 +1,6 @@
 #pragma once
 // Scene data for an enum field, by name or by number: "fillMethod": "Radial360" or 3.
-// An enum opts in with a FieldCodec specialisation deriving from this, next to its declaration:
+// An enum opts in with a FieldCodec of its own deriving from this, next to its declaration:
 //
 //   inline constexpr std::array<std::string_view, 4> kFillMethodNames{"None", ...};
 //   template <> struct engine::FieldCodec<ui::FillMethod>

@@ -42,7 +42,7 @@ bool Contains(const std::vector<engine::Ref<engine::Object>>& chain, const engin
 void CollectHits(engine::Object& object, glm::vec2 point, Widget*& top) {
   if (!object.ActiveInHierarchy() || object.IsDestroyQueued()) return;
   for (Widget* w : object.GetComponents<Widget>())
-    if (w->raycastTarget && w->IsEffectivelyEnabled() && w->ScreenRect().Contains(point)) if (!top) top = w;
+    if (w->raycastTarget && w->IsEffectivelyEnabled() && w->ScreenRect().Contains(point)) top = w;
   for (engine::Transform* child : object.GetTransform().Children()) CollectHits(child->GetObject(), point, top);
 }
 

@@ -86,7 +86,7 @@ public:
   // Engine frame: input is dispatched in the render phase, just before the GUI pass (the
   // engine calls systems at no earlier point of the frame); the press and release edges last
   // until the frame ends.
-  void Render() override { Dispatch(); }
+  void FrameBegin() override { Dispatch(); }
   void FrameEnd(double realDelta) override;
 
 private:

@@ -1,0 +1,70 @@
+#include "UiFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "platform/engine/Assets.h"
+#include "platform/ui/Image.h"
+#include "support/TempDataFolder.h"
+
+namespace ui {
+namespace {
+
+class ImageTest : public UiFixture {};
+
+TEST_F(ImageTest, FillAmountStaysBetweenZeroAndOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float set, reads;
+  } cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.04f, 1.0f}, {7.0f, 1.0f}, {-0.5f, 0.0f}, {nan, 0.0f}};
+  Image* img = Make("imgParkFill")->AddComponent<Image>();
+  EXPECT_EQ(img->FillAmount(), 1.0f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "set " << c.set);
+    img->SetFillAmount(c.set);
+    EXPECT_EQ(img->FillAmount(), c.reads);
+  }
+}
+
+TEST_F(ImageTest, NativeSizeIsTheSpriteSizeAboutThePivot) {
+  SpriteInfo::Define("btnPlay", {200, 80});
+  Image* img = Place<Image>(Make("imgPlay"), {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, -10}, {10, 10});
+  img->pivot = {1, 0}; // the bottom-right corner stays at (650, 350)
+
+  img->sprite = "btnPlay";
+  EXPECT_EQ(img->SpriteSize(), glm::vec2(200, 80));
+  EXPECT_TRUE(img->SetNativeSize());
+  EXPECT_TRUE(SameRect(img->ScreenRect(), {{450, 350}, {650, 430}}));
+
+  // An unknown sprite has size 0 and leaves the rect alone.
+  img->sprite = "missingSprite";
+  EXPECT_EQ(img->SpriteSize(), glm::vec2(0, 0));
+  EXPECT_FALSE(img->SetNativeSize());
+  EXPECT_TRUE(SameRect(img->ScreenRect(), {{450, 350}, {650, 430}}));
+}
+
+TEST_F(ImageTest, SpriteSizeComesFromThePngInTheAssets) {
+  testsupport::TempDataFolder assets;
+  const std::filesystem::path oldRoot = engine::Assets::Root();
+  engine::Assets::SetRoot(assets.path());
+  std::filesystem::create_directories(assets.path() / "sprites");
+  {
+    // Signature, then the IHDR chunk: length 13, "IHDR", width 300, height 45 (big-endian).
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 0x01, 0x2c, 0, 0, 0, 45, 8, 6, 0, 0, 0};
+    std::ofstream(assets.path() / "sprites" / "imgFuel.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png), sizeof(png));
+    std::ofstream(assets.path() / "sprites" / "notAPng.png") << "hello, this is not an image at all";
+  }
+  EXPECT_EQ(SpriteInfo::Find("imgFuel").size, glm::vec2(300, 45));
+  EXPECT_FALSE(SpriteInfo::Find("notAPng").Exists());
+  EXPECT_FALSE(SpriteInfo::Find("absent").Exists());
+  // A size defined by code wins over the asset.
+  SpriteInfo::Define("imgFuel", {10, 10});
+  EXPECT_EQ(SpriteInfo::Find("imgFuel").size, glm::vec2(10, 10));
+  engine::Assets::SetRoot(oldRoot);
+}
+
+} // namespace
+} // namespace ui
