@@ -284,7 +284,8 @@ void Engine::StartLifecycle(Object& root) {
 // ---------------------------------------------------------------------------------------------
 
 Object* Engine::CreateObject(const std::string& name, Scene* scene) {
-  Scene* target = scene ? scene : activeScene_;
+  // Between scenes (a scene-unloaded call) there is no active scene: such objects persist.
+  Scene* target = scene ? scene : activeScene_ ? activeScene_ : persistent_.get();
   auto obj = std::make_unique<Object>(*this, target, name);
   Object* raw = obj.get();
   raw->lifecycleStarted_ = true;
@@ -300,7 +301,7 @@ Object* Engine::Copy(const Object& original, Transform* parent) {
 
 Object* Engine::Copy(const Object& original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
   Scene* target = parent ? parent->GetObject().GetScene() : activeScene_;
-  if (!target) target = activeScene_;
+  if (!target) target = persistent_.get();
   CopyContext ctx;
   std::vector<std::pair<const Object*, Object*>> order;
 
@@ -489,8 +490,17 @@ std::vector<Object*> Engine::FindWithTag(const std::string& tag) const {
 // ---------------------------------------------------------------------------------------------
 
 void Engine::UnloadScenes() {
-  for (auto& scene : loaded_)
-    for (Object* root : scene->Roots()) TearDown(*root);
+  // Hooks of the dying scene may create objects in it: keep going until nothing there lives, so
+  // every component gets its hooks and stops its sequences before the memory goes.
+  for (bool again = true; again;) {
+    again = false;
+    for (auto& scene : loaded_)
+      for (Object* root : scene->Roots())
+        if (*root->alive_) {
+          TearDown(*root);
+          again = true;
+        }
+  }
   // Queued destructions of what was just torn down go too: that memory is freed below.
   std::erase_if(destroyObjects_, [](Object* o) { return !*o->alive_; });
   std::erase_if(destroyComponents_, [](Component* c) { return !*c->alive_; });

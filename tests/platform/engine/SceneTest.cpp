@@ -264,3 +264,40 @@ TEST_F(SceneTest, MalformedSceneDataDoesNotCrash) {
 }
 
 } // namespace
+
+namespace {
+
+// A component whose destroyed hook makes a new object (a common "spawn an effect when I go"
+// pattern) while its scene is being unloaded: the newcomer is torn down too, with its hooks.
+class SpawnOnDestroy : public engine::Component {
+public:
+  static inline int spawnedDestroyed = 0;
+  bool isSpawn = false;
+  void OnDestroyed() override {
+    if (isSpawn) {
+      ++spawnedDestroyed;
+      return;
+    }
+    auto* spawn = GetEngine().CreateObject("Spawn")->AddComponent<SpawnOnDestroy>();
+    spawn->isSpawn = true;
+    spawn->StartSequence(Forever());
+  }
+  engine::Sequence Forever() {
+    for (;;) co_await engine::WaitNextFrame{};
+  }
+};
+
+TEST_F(SceneTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+  engine::TypeRegistry::Instance().Register<SpawnOnDestroy>("SpawnOnDestroy");
+  WriteScene("One", R"({"objects": [{"name": "Spawner", "components": [{"type": "SpawnOnDestroy"}]}]})");
+  WriteScene("Two", R"({"objects": []})");
+  ASSERT_TRUE(h->Scenes().Load("One"));
+  SpawnOnDestroy::spawnedDestroyed = 0;
+  ASSERT_TRUE(h->Scenes().Load("Two"));
+  EXPECT_EQ(SpawnOnDestroy::spawnedDestroyed, 1);
+  EXPECT_EQ(h->Find("Spawn"), nullptr);
+  EXPECT_EQ(h->GetScheduler().RunningCount(), 0u);
+  h.Step(2);
+}
+
+} // namespace
