@@ -5,19 +5,11 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/AudioTiming.h"
 #include "platform/engine/Log.h"
 
 namespace audio {
 namespace {
-
-float Clamp01(float v) {
-  if (!(v > 0.0f)) return 0.0f; // also catches NaN
-  return v < 1.0f ? v : 1.0f;
-}
-
-// Frame times such as 1/60 s do not add up exactly; without this slack a clip would end one
-// frame late. The audio manager uses the same slack, so its entries end with their voices.
-constexpr double kTimeSlack = 1e-9;
 
 std::unique_ptr<AudioBackend> OrNull(std::unique_ptr<AudioBackend> backend) {
   if (backend) return backend;
