@@ -20,6 +20,8 @@ const char* CommandLine::Usage() {
          "  --seed S           seed of the game's random generator (default 1)\n"
          "  --data-dir DIR     where progress and settings are kept\n"
          "                     (default $XDG_DATA_HOME/citydrive or ~/.local/share/citydrive)\n"
+         "  --screenshot FILE  after the run, draw one more frame and save it as a PNG\n"
+         "                     (needs a window: SDL_VIDEODRIVER=offscreen works without a display)\n"
          "  --help             show this text\n";
 }
 
@@ -65,10 +67,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         return cl;
       }
       cl.dataDir = *v;
+    } else if (a == "--screenshot") {
+      auto v = value("--screenshot");
+      if (!v) return cl;
+      if (v->empty()) {
+        error = "bad value for --screenshot: empty";
+        return cl;
+      }
+      cl.screenshot = *v;
     } else {
       error = "unknown option " + a + " (see --help)";
       return cl;
     }
   }
+  if (cl.headless && cl.screenshot) error = "--screenshot needs a window: leave out --headless";
   return cl;
 }

@@ -13,6 +13,7 @@ struct CommandLine {
   std::optional<long long> frames;   // run this many frames, then exit
   std::optional<std::uint64_t> seed; // engine random seed
   std::optional<std::string> dataDir;
+  std::optional<std::string> screenshot; // PNG of the frame after the run's last frame
 
   // Error text when the arguments do not parse ("unknown option --x", "bad value for --frames").
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

@@ -1,11 +1,14 @@
 #include "app/GameRun.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <memory>
 
 #include "app/GameSetup.h"
 #include "platform/currency/CurrencyStore.h"
+#include "platform/device/LocalConfig.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +17,9 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiScreen.h"
 
 namespace {
 
@@ -22,6 +28,18 @@ std::atomic<bool> g_stop{false};
 
 // Ctrl+C or a polite kill ends the run at the next frame boundary, so progress is saved.
 void RequestStop(int) { g_stop = true; }
+
+// The window and its renderer, or null (logged) when no window can be had: the run goes on
+// headless then.
+render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine) {
+  if (!window.Open(render::Window::Options{})) {
+    engine::Log::Error("no window (" + window.Error() + "): running headless");
+    return nullptr;
+  }
+  ui::UiScreen::Of(engine).SetSize(glm::vec2(window.DrawableSize()));
+  render::Renderer* renderer = engine.AddSystem<render::Renderer>(window);
+  return renderer->Ready() ? renderer : nullptr;
+}
 
 } // namespace
 
@@ -37,19 +55,44 @@ int GameRun::Run() {
 
   int exitCode = 0;
   {
+    render::Window window; // outlives the engine, whose renderer frees its GL objects first
     engine::Engine engine;
     GameSetup::RegisterComponents();
     GameSetup::InstallSystems(engine);
+    // The ad network and analytics stand-ins keep their settings and stores beside the prefs.
+    device::LocalConfig::SetDataFolder(dataDir);
     engine::SceneManager& scenes = engine.Scenes();
     if (!scenes.LoadOrderAsset() || scenes.Order().empty() || !scenes.Load(0)) {
       engine::Log::Error("the first scene of the scene order cannot be loaded; nothing to play");
       exitCode = 1;
     } else {
-      if (!cl_.headless) engine::Log::Debug("no window backend in this build yet: running headless");
+      render::Renderer* renderer = cl_.headless ? nullptr : OpenWindow(window, engine);
       std::signal(SIGINT, RequestStop);
       std::signal(SIGTERM, RequestStop);
-      // Frames of 1/60 s: --frames of them, or until interrupted.
-      for (long long i = 0; !g_stop && (!cl_.frames || i < *cl_.frames); ++i) engine.Step(kFrame);
+      // Headless, counted (--frames) and screenshot runs step 1/60 s frames so they repeat
+      // exactly; a played run follows the clock.
+      const bool fixedStep = !window.IsOpen() || cl_.frames || cl_.screenshot;
+      auto last = std::chrono::steady_clock::now();
+      for (long long i = 0; !g_stop && (!cl_.frames || i < *cl_.frames); ++i) {
+        if (window.IsOpen() && !window.PollEvents()) break;
+        double dt = kFrame;
+        if (!fixedStep) {
+          const auto now = std::chrono::steady_clock::now();
+          dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.25);
+          last = now;
+        }
+        engine.Step(dt);
+      }
+      if (cl_.screenshot) {
+        if (renderer) {
+          renderer->CaptureNextFrame(std::filesystem::path(*cl_.screenshot));
+          engine.Step(kFrame);
+        }
+        if (!renderer || !renderer->LastCaptureWritten()) {
+          engine::Log::Error("no screenshot written to " + *cl_.screenshot);
+          exitCode = 1;
+        }
+      }
     }
   }
   // The engine's end saved the preferences; close the store so the file is complete on disk.

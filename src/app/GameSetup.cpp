@@ -3,21 +3,39 @@
 #include "audio/AudioComponents.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/ads/AdNetworkSystem.h"
+#include "platform/analytics/AnalyticsSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/device/LocalConfig.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/traffic/TrafficComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
+#include "services/ServicesComponents.h"
 
 void GameSetup::RegisterComponents() {
   ui::RegisterUiComponents();
+  render::RegisterRenderComponents();
   RegisterAudioComponents();
+  RegisterPhysicsComponents();
+  traffic::RegisterTrafficComponents();
+  RegisterServicesComponents();
 }
 
 void GameSetup::InstallSystems(engine::Engine& engine) {
   audio::AudioManager::Current().Reset();
   audio::AudioOutput::Current().Reset();
   engine.AddSystem<audio::AudioSystem>();
+  engine.AddSystem<physics::PhysicsWorld>();
   ui::UiScreen::Of(engine); // 1280x720 until a window says otherwise
   ui::UiInput::Of(engine);
+  // The ad network and analytics stand-ins start afresh, with no data folder until the run
+  // names one (device::LocalConfig::SetDataFolder).
+  device::LocalConfig::Reset();
+  engine.AddSystem<ads::AdNetworkSystem>();
+  engine.AddSystem<analytics::AnalyticsSystem>();
 }

@@ -13,6 +13,8 @@ const std::string& Component::TypeName() const {
   return type_ ? type_->name : unknown;
 }
 
+bool Component::IsDestroyQueued() const { return destroyQueued_ || (object_ && object_->IsDestroyQueued()); }
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -70,6 +70,8 @@ public:
   // Enabled, created, and the object active in the hierarchy.
   bool IsEffectivelyEnabled() const { return effective_; }
   bool Created() const { return created_; }
+  // True once the component (or its object) is to be destroyed at the end of the frame.
+  bool IsDestroyQueued() const;
   bool Started() const { return started_; }
   std::uint32_t Hooks() const { return hooks_; }
   // Registered type name (scene data, logs).

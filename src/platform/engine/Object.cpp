@@ -28,6 +28,12 @@ void Object::SetActive(bool active) {
   engine_.ActiveChanged(*this);
 }
 
+bool Object::IsDestroyQueued() const {
+  for (const Transform* t = &transform_; t; t = t->Parent())
+    if (t->GetObject().destroyQueued_) return true;
+  return false;
+}
+
 void Object::KeepAcrossScenes() {
   Object* root = &transform_.Root()->GetObject();
   if (root->isTemplate_) return;

@@ -43,7 +43,8 @@ public:
   void SetActive(bool active);
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
-  bool IsDestroyQueued() const { return destroyQueued_; }
+  // True once this object or an ancestor is to be destroyed at the end of the frame.
+  bool IsDestroyQueued() const;
   // Keeps this object's root (and so this object) across scene loads.
   void KeepAcrossScenes();
   bool IsTemplate() const { return isTemplate_; }

@@ -191,13 +191,18 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
   return glm::inverse(Rotation()) * world;
 }
 
-unsigned Transform::Version() const {
-  unsigned v = version_;
-  for (const Transform* t = parent_; t; t = t->parent_) v += t->version_;
+namespace {
+// One counter for all transforms: every change takes a new, larger stamp.
+std::uint64_t g_changeStamp = 0;
+} // namespace
+
+std::uint64_t Transform::Version() const {
+  std::uint64_t v = version_;
+  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
   return v;
 }
 
-void Transform::Changed() { ++version_; }
+void Transform::Changed() { version_ = ++g_changeStamp; }
 
 glm::quat Transform::FromEuler(const glm::vec3& d) {
   const glm::quat qx = glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0));

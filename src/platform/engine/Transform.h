@@ -3,6 +3,7 @@
 // Rotations are quaternions; Euler angles are in degrees, applied in the order z, x, y
 // (roll, then pitch, then yaw) about the parent's axes, with +y up and +z forward.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,10 @@ public:
   glm::vec3 TransformDirection(const glm::vec3& local) const;
   glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
 
-  // Increments on every change of this transform or an ancestor's (renderer and physics use it
-  // to know when to re-read a pose).
-  unsigned Version() const;
+  // Grows on every change of this transform or an ancestor's (renderer and physics compare it
+  // with the value they last saw to know when to re-read a pose): the newest change stamp up
+  // the chain, so a re-parent or a move anywhere above always shows.
+  std::uint64_t Version() const;
 
   static glm::quat FromEuler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);
@@ -92,7 +94,7 @@ private:
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  unsigned version_ = 0;
+  std::uint64_t version_ = 0;
 };
 
 } // namespace engine

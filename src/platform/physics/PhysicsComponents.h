@@ -1,0 +1,4 @@
+#pragma once
+// Registers the physics components (bodies and colliders) with the scene loader.
+
+void RegisterPhysicsComponents();

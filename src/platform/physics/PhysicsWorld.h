@@ -1,0 +1,167 @@
+#pragma once
+// The physics world: a Bullet dynamics world in the engine's frame loop.
+//
+// Each fixed step (after every component's physics-step hook): queued joins and leaves are
+// applied, moved transforms and queued forces go into Bullet, the world steps once, dynamic
+// bodies write their poses back, and then the step's events go out, in a stable order:
+// trigger entered (first step of an overlap), stayed (every later step of it), left, then
+// collisions (the step two solids start touching).
+//
+// Handlers may show, hide, create and destroy objects. A collider switched off in a handler
+// stops receiving and causing events at once; the Bullet side of every change is applied after
+// the handlers have run, so Bullet is never changed while its pairs are being read.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/physics/QueryFilter.h"
+#include "platform/physics/RayHit.h"
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btPersistentManifold;
+
+namespace engine {
+class Component;
+class Object;
+} // namespace engine
+
+namespace physics {
+
+class Collider;
+class RigidBody;
+
+class PhysicsWorld final : public engine::EngineSystem {
+public:
+  struct Settings {
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    int solverIterations = 10;
+  };
+
+  // Bullet collision filter groups of our objects, for code that queries Bullet directly.
+  static constexpr int kGroupStatic = 1 << 0;      // scenery without a body
+  static constexpr int kGroupDynamic = 1 << 1;
+  static constexpr int kGroupKinematic = 1 << 2;
+  static constexpr int kGroupTrigger = 1 << 3;     // trigger without a body
+  static constexpr int kGroupBodyTrigger = 1 << 4; // trigger moving with a body
+  static constexpr int kGroupQuery = 1 << 5;       // rays and probes
+  static constexpr int kSolidGroups = kGroupStatic | kGroupDynamic | kGroupKinematic;
+  static constexpr int kTriggerGroups = kGroupTrigger | kGroupBodyTrigger;
+
+  PhysicsWorld();
+  explicit PhysicsWorld(const Settings& settings);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The world installed in the running engine, or null.
+  static PhysicsWorld* Current();
+
+  void PhysicsStep(double fixedDelta) override;
+
+  glm::vec3 Gravity() const;
+  void SetGravity(const glm::vec3& gravity);
+
+  // --- Queries (triggers excluded unless the filter asks for them) ---------------------------
+  // Closest hit along the ray; `direction` need not be unit length.
+  std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                const QueryFilter& filter = {});
+  // Every hit along the ray, nearest first.
+  std::vector<RayHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                 const QueryFilter& filter = {});
+  // Colliders overlapping a sphere, in a stable order.
+  std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, const QueryFilter& filter = {});
+
+  // --- For packages built on the world -------------------------------------------------------
+  // Applies queued joins, leaves and rebuilds now (done before every step and query; does
+  // nothing while events are being sent).
+  void Flush();
+  // The Bullet world (a vehicle adds its action here and keeps its own wheel raycaster).
+  btDiscreteDynamicsWorld& Bullet();
+  // The collider or body behind a Bullet object of this world (null for foreign objects).
+  // `childIndex` picks the part of a body's compound shape.
+  static Collider* ColliderOf(const btCollisionObject* object, int childIndex = -1);
+  static RigidBody* BodyOf(const btCollisionObject* object);
+  // True when a query with `filter` may report `collider`.
+  static bool Accepts(const QueryFilter& filter, const Collider& collider);
+
+  // --- Diagnostics ---------------------------------------------------------------------------
+  std::uint64_t Steps() const { return steps_; }
+  int BodyCount() const { return static_cast<int>(bodies_.size()); }
+  int ColliderCount() const;
+  std::size_t TriggerPairCount() const { return triggerPairs_.size(); }
+  std::size_t TouchingPairCount() const { return touching_.size(); }
+
+private:
+  friend class Collider;
+  friend class RigidBody;
+
+  struct Bullets;
+  struct TriggerPair {
+    std::uint64_t key;
+    Collider* a;
+    Collider* b;
+  };
+  struct TriggerEvent {
+    int kind; // 0 entered, 1 stayed, 2 left
+    Collider* a;
+    Collider* b;
+  };
+  struct Touch; // a solid pair that began touching this step, with its contact points
+  struct TouchManifold {
+    std::uint64_t key;
+    const btPersistentManifold* manifold;
+  };
+
+  // Requests from components.
+  void Register(Collider& c);
+  void Register(RigidBody& b);
+  void RequestCollider(Collider& c);
+  void RequestBody(RigidBody& b);
+  void Leave(Collider& c);
+  void Leave(RigidBody& b);
+  void Forget(Collider& c);
+  void Forget(RigidBody& b);
+
+  // Flush parts.
+  void ReconcileBody(RigidBody& b);
+  void ReconcileCollider(Collider& c);
+  void DetachCollider(Collider& c);
+  void BuildPieces(Collider& c, bool forBody);
+  void RebuildBody(RigidBody& b);
+  RigidBody* OwnerFor(const Collider& c) const;
+
+  // Step parts.
+  void PushPoses();
+  void PullPoses();
+  void Gather();
+  void Dispatch();
+  void SendTrigger(int kind, Collider& self, Collider& other);
+  void SendCollision(const Touch& touch, bool sideA);
+  void ReadContacts(Touch& t, const btPersistentManifold& m);
+  void DropPairs(const Collider& c);
+  void DropTouches(int objectSerial);
+
+  std::unique_ptr<Bullets> bt_;
+  std::vector<Collider*> members_;     // every collider that has used this world
+  std::vector<RigidBody*> bodyMembers_;
+  std::vector<RigidBody*> bodies_;     // joined, in join order
+  std::vector<Collider*> standalone_;  // colliders with their own Bullet object
+  std::vector<Collider*> pendingColliders_;
+  std::vector<RigidBody*> pendingBodies_;
+  std::vector<TriggerPair> triggerPairs_; // overlapping after the last step, by key
+  std::vector<std::uint64_t> touching_;   // object pairs touching after the last step, sorted
+  std::vector<TriggerEvent> triggerEvents_;
+  std::vector<TouchManifold> touchManifolds_;
+  std::vector<Touch> touches_;
+  bool locked_ = false;
+  int nextSerial_ = 1;
+  std::uint64_t steps_ = 0;
+};
+
+} // namespace physics

@@ -1,0 +1,98 @@
+#include "platform/render/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+// File-local copies, so no other user of stb in the program can clash with ours.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "platform/engine/Log.h"
+
+namespace render {
+
+Bitmap::Bitmap(int width, int height, glm::u8vec4 fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_ * 4) {
+  for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], &fill, 4);
+}
+
+std::optional<Bitmap> Bitmap::Load(const std::filesystem::path& path) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+  if (!data) {
+    engine::Log::Warning("image not read: " + path.string() + " (" + stbi_failure_reason() + ")");
+    return std::nullopt;
+  }
+  Bitmap b;
+  b.width_ = w;
+  b.height_ = h;
+  b.pixels_.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return b;
+}
+
+bool Bitmap::WritePng(const std::filesystem::path& path) const {
+  if (Empty()) return false;
+  const int ok = stbi_write_png(path.string().c_str(), width_, height_, 4, pixels_.data(), width_ * 4);
+  if (!ok) engine::Log::Error("picture not written: " + path.string());
+  return ok != 0;
+}
+
+glm::u8vec4 Bitmap::At(int x, int y) const {
+  glm::u8vec4 c(0);
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return c;
+  std::memcpy(&c, &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4], 4);
+  return c;
+}
+
+void Bitmap::Set(int x, int y, glm::u8vec4 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::memcpy(&pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4], &c, 4);
+}
+
+Bitmap Bitmap::Halved() const {
+  if (Empty()) return *this;
+  Bitmap out(std::max(width_ / 2, 1), std::max(height_ / 2, 1));
+  for (int y = 0; y < out.height_; ++y)
+    for (int x = 0; x < out.width_; ++x) {
+      const int x0 = std::min(x * 2, width_ - 1), x1 = std::min(x * 2 + 1, width_ - 1);
+      const int y0 = std::min(y * 2, height_ - 1), y1 = std::min(y * 2 + 1, height_ - 1);
+      const glm::u8vec4 a = At(x0, y0), b = At(x1, y0), c = At(x0, y1), d = At(x1, y1);
+      glm::u8vec4 m;
+      for (int k = 0; k < 4; ++k) m[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+      out.Set(x, y, m);
+    }
+  return out;
+}
+
+Bitmap Bitmap::Reduced(int steps) const {
+  Bitmap b = *this;
+  for (int i = 0; i < steps && (b.width_ > 1 || b.height_ > 1); ++i) b = b.Halved();
+  return b;
+}
+
+void Bitmap::FlipRows() {
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < height_ / 2; ++y) {
+    std::uint8_t* a = &pixels_[y * row];
+    std::uint8_t* b = &pixels_[(height_ - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+}
+
+} // namespace render

@@ -1,0 +1,23 @@
+#include "platform/render/Environment.h"
+
+#include <algorithm>
+
+namespace render {
+
+void Environment::Describe(engine::TypeBuilder<Environment>& t) {
+  t.Field("ambientColor", &Environment::ambientColor)
+      .Field("fog", &Environment::fog)
+      .Field("fogColor", &Environment::fogColor)
+      .Field("fogStart", &Environment::fogStart)
+      .Field("fogEnd", &Environment::fogEnd);
+}
+
+Environment::~Environment() { std::erase(enabled_, this); }
+void Environment::OnEnabled() {
+  if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+}
+void Environment::OnDisabled() { std::erase(enabled_, this); }
+
+Environment* Environment::Current() { return enabled_.empty() ? nullptr : enabled_.front(); }
+
+} // namespace render

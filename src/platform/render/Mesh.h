@@ -1,0 +1,78 @@
+#pragma once
+// Triangles to draw: positions, normals, texture coordinates and a colour per vertex (white
+// unless a part was tinted), with 32-bit indices. Meshes are built in code (Primitives) or put
+// together from other meshes (Append), and shared between the renderers that draw them.
+// The GL buffers are made on first draw and remade after a change (Changed()).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace render {
+
+struct Vertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec2 uv{0.0f};
+  glm::vec4 color{1.0f};
+};
+
+class Mesh {
+public:
+  Mesh() = default;
+  explicit Mesh(std::string name) : name_(std::move(name)) {}
+  ~Mesh();
+  Mesh(const Mesh& other);
+  Mesh& operator=(const Mesh& other);
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  std::vector<Vertex>& Vertices() { return vertices_; }
+  const std::vector<Vertex>& Vertices() const { return vertices_; }
+  std::vector<std::uint32_t>& Indices() { return indices_; }
+  const std::vector<std::uint32_t>& Indices() const { return indices_; }
+  std::size_t TriangleCount() const { return indices_.size() / 3; }
+
+  // One triangle / quad, wound so that its front faces along `normal` whatever the order the
+  // corners come in (quads: corners in order around the edge).
+  void AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+  void AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
+  // Adds `part` moved by `transform` (normals follow), its vertex colours multiplied by `tint`.
+  void Append(const Mesh& part, const glm::mat4& transform, glm::vec4 tint = glm::vec4(1.0f));
+
+  // Call after editing vertices or indices: bounds and GL buffers are rebuilt.
+  void Changed();
+  // Axis-aligned bounds of the vertices, and the sphere around them (centre, radius).
+  glm::vec3 BoundsMin() const { return min_; }
+  glm::vec3 BoundsMax() const { return max_; }
+  glm::vec3 BoundsCentre() const { return (min_ + max_) * 0.5f; }
+  float BoundsRadius() const { return radius_; }
+
+  // Binds the mesh's vertex array, making or remaking its buffers first (attributes 0-3:
+  // position, normal, texture coordinate, colour). Needs a current context.
+  void Bind() const;
+
+private:
+  void Release() const;
+
+  std::string name_;
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  glm::vec3 min_{0.0f};
+  glm::vec3 max_{0.0f};
+  float radius_ = 0.0f;
+  std::uint32_t version_ = 0;
+
+  mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  mutable std::uint32_t glGeneration_ = 0;
+  mutable std::uint32_t glVersion_ = 0;
+};
+
+} // namespace render

@@ -1,0 +1,144 @@
+#include "platform/render/Primitives.h"
+
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace render {
+
+namespace {
+
+Vertex V(glm::vec3 p, glm::vec3 n, glm::vec2 uv, glm::vec4 c = glm::vec4(1.0f)) { return {p, n, uv, c}; }
+
+// One face of the unit box: normal n, with u x v = n.
+void BoxFace(Mesh& m, glm::vec3 n, glm::vec3 u, glm::vec3 v) {
+  const glm::vec3 c = n * 0.5f;
+  m.AddQuad(V(c - u * 0.5f - v * 0.5f, n, {0, 0}), V(c + u * 0.5f - v * 0.5f, n, {1, 0}),
+            V(c + u * 0.5f + v * 0.5f, n, {1, 1}), V(c - u * 0.5f + v * 0.5f, n, {0, 1}));
+}
+
+// A closed tube about y: radius 0.5, height 1; side and caps tinted separately.
+Mesh Tube(int segments, glm::vec4 sideColor, glm::vec4 capColor, float capRadius) {
+  Mesh m("Cylinder");
+  segments = segments < 3 ? 3 : segments;
+  const float tau = glm::two_pi<float>();
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = tau * static_cast<float>(i) / static_cast<float>(segments);
+    const float a1 = tau * static_cast<float>(i + 1) / static_cast<float>(segments);
+    const glm::vec3 d0(std::cos(a0), 0.0f, std::sin(a0)), d1(std::cos(a1), 0.0f, std::sin(a1));
+    const float u0 = static_cast<float>(i) / static_cast<float>(segments);
+    const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+    m.AddQuad(V(d0 * 0.5f + glm::vec3(0, -0.5f, 0), d0, {u0, 0}, sideColor),
+              V(d1 * 0.5f + glm::vec3(0, -0.5f, 0), d1, {u1, 0}, sideColor),
+              V(d1 * 0.5f + glm::vec3(0, 0.5f, 0), d1, {u1, 1}, sideColor),
+              V(d0 * 0.5f + glm::vec3(0, 0.5f, 0), d0, {u0, 1}, sideColor));
+    for (float y : {-0.5f, 0.5f}) {
+      const glm::vec3 n(0.0f, y > 0 ? 1.0f : -1.0f, 0.0f);
+      const glm::vec3 c(0.0f, y, 0.0f);
+      // Outer ring in the side colour, inner disc (the hub) in the cap colour.
+      const glm::vec3 o0 = c + d0 * 0.5f, o1 = c + d1 * 0.5f;
+      const glm::vec3 i0 = c + d0 * capRadius, i1 = c + d1 * capRadius;
+      auto uv = [](glm::vec3 p) { return glm::vec2(p.x + 0.5f, p.z + 0.5f); };
+      if (capRadius < 0.5f)
+        m.AddQuad(V(i0, n, uv(i0), sideColor), V(o0, n, uv(o0), sideColor), V(o1, n, uv(o1), sideColor),
+                  V(i1, n, uv(i1), sideColor));
+      m.AddTriangle(V(c, n, uv(c), capColor), V(i0, n, uv(i0), capColor), V(i1, n, uv(i1), capColor));
+    }
+  }
+  m.Changed();
+  return m;
+}
+
+glm::mat4 Place(glm::vec3 position, glm::vec3 size) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), position), size);
+}
+
+} // namespace
+
+Mesh Primitives::Box() {
+  Mesh m("Box");
+  BoxFace(m, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+  BoxFace(m, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+  BoxFace(m, {0, 1, 0}, {1, 0, 0}, {0, 0, -1});
+  BoxFace(m, {0, -1, 0}, {1, 0, 0}, {0, 0, 1});
+  BoxFace(m, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+  BoxFace(m, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0});
+  m.Changed();
+  return m;
+}
+
+Mesh Primitives::Cylinder(int segments) { return Tube(segments, glm::vec4(1.0f), glm::vec4(1.0f), 0.5f); }
+
+Mesh Primitives::Plane() {
+  Mesh m("Plane");
+  const glm::vec3 n(0, 1, 0);
+  m.AddQuad(V({-0.5f, 0, 0.5f}, n, {0, 0}), V({0.5f, 0, 0.5f}, n, {1, 0}), V({0.5f, 0, -0.5f}, n, {1, 1}),
+            V({-0.5f, 0, -0.5f}, n, {0, 1}));
+  m.Changed();
+  return m;
+}
+
+Mesh Primitives::Ramp() {
+  Mesh m("Ramp");
+  const float h = 0.5f;
+  // Slope from the low front edge (y -h, z -h) to the high back edge (y +h, z +h).
+  const glm::vec3 sn = glm::normalize(glm::vec3(0.0f, 1.0f, -1.0f));
+  m.AddQuad(V({-h, -h, -h}, sn, {0, 0}), V({h, -h, -h}, sn, {1, 0}), V({h, h, h}, sn, {1, 1}),
+            V({-h, h, h}, sn, {0, 1}));
+  // Back wall, floor, and the two triangular sides.
+  m.AddQuad(V({-h, -h, h}, {0, 0, 1}, {1, 0}), V({h, -h, h}, {0, 0, 1}, {0, 0}), V({h, h, h}, {0, 0, 1}, {0, 1}),
+            V({-h, h, h}, {0, 0, 1}, {1, 1}));
+  m.AddQuad(V({-h, -h, -h}, {0, -1, 0}, {0, 0}), V({h, -h, -h}, {0, -1, 0}, {1, 0}),
+            V({h, -h, h}, {0, -1, 0}, {1, 1}), V({-h, -h, h}, {0, -1, 0}, {0, 1}));
+  for (float x : {-h, h}) {
+    const glm::vec3 n(x > 0 ? 1.0f : -1.0f, 0.0f, 0.0f);
+    m.AddTriangle(V({x, -h, -h}, n, {0, 0}), V({x, -h, h}, n, {1, 0}), V({x, h, h}, n, {1, 1}));
+  }
+  m.Changed();
+  return m;
+}
+
+Mesh Primitives::Wheel(int segments) {
+  const Mesh tube = Tube(segments, glm::vec4(0.12f, 0.12f, 0.12f, 1.0f), glm::vec4(1.0f), 0.32f);
+  Mesh m("Wheel");
+  // The tube stands along y: turn it so the axle runs along x.
+  m.Append(tube, glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 0, 1)));
+  return m;
+}
+
+Mesh Primitives::CarBody() {
+  const Mesh box = Box();
+  const glm::vec4 glass(0.15f, 0.18f, 0.22f, 1.0f);
+  const glm::vec4 lamp(1.0f, 0.95f, 0.7f, 1.0f);
+  const glm::vec4 tail(0.8f, 0.08f, 0.05f, 1.0f);
+  Mesh m("CarBody");
+  // Lower body over the whole footprint, cabin set back, windows just proud of the cabin.
+  m.Append(box, Place({0.0f, -0.2f, 0.0f}, {1.0f, 0.6f, 1.0f}));
+  m.Append(box, Place({0.0f, 0.3f, -0.08f}, {0.86f, 0.4f, 0.5f}));
+  m.Append(box, Place({0.0f, 0.3f, -0.08f}, {0.88f, 0.3f, 0.44f}), glass);
+  m.Append(box, Place({0.0f, 0.3f, -0.08f}, {0.8f, 0.3f, 0.52f}), glass);
+  for (float x : {-0.35f, 0.35f}) {
+    m.Append(box, Place({x, -0.1f, 0.5f}, {0.18f, 0.1f, 0.02f}), lamp);
+    m.Append(box, Place({x, -0.1f, -0.5f}, {0.18f, 0.1f, 0.02f}), tail);
+  }
+  return m;
+}
+
+Mesh Primitives::Building(int floors) {
+  const Mesh box = Box();
+  floors = floors < 1 ? 1 : floors;
+  const glm::vec4 glass(0.35f, 0.45f, 0.55f, 1.0f);
+  Mesh m("Building");
+  m.Append(box, glm::mat4(1.0f));
+  const float storey = 1.0f / static_cast<float>(floors);
+  for (int f = 0; f < floors; ++f) {
+    const float y = -0.5f + storey * (static_cast<float>(f) + 0.55f);
+    // A band of windows round the block on every floor, just outside the walls.
+    m.Append(box, Place({0.0f, y, 0.0f}, {1.01f, storey * 0.45f, 0.9f}), glass);
+    m.Append(box, Place({0.0f, y, 0.0f}, {0.9f, storey * 0.45f, 1.01f}), glass);
+  }
+  return m;
+}
+
+} // namespace render

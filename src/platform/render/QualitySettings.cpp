@@ -1,0 +1,20 @@
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace render {
+
+void QualitySettings::SetMasterTextureLimit(int limit) {
+  limit = std::clamp(limit, 0, 3);
+  if (limit == textureLimit_) return;
+  textureLimit_ = limit;
+  ++textureLimitVersion_;
+}
+
+void QualitySettings::Reset() {
+  shadows_ = ShadowQuality::HardOnly;
+  vsync_ = 1;
+  SetMasterTextureLimit(0);
+}
+
+} // namespace render

@@ -1,0 +1,19 @@
+#include "platform/render/RenderComponents.h"
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace render {
+
+void RegisterRenderComponents() {
+  auto& registry = engine::TypeRegistry::Instance();
+  registry.Register<MeshRenderer>("MeshRenderer");
+  registry.Register<Camera>("Camera");
+  registry.Register<Light>("Light");
+  registry.Register<Environment>("Environment");
+}
+
+} // namespace render

@@ -1,0 +1,380 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_access.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/render/ShadowMap.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiScreen.h"
+
+namespace render {
+
+namespace {
+
+constexpr int kMainTexUnit = 0;
+constexpr int kShadowUnit = 1;
+// How far beyond the shadow sphere, towards the sun, casters are still caught (tall blocks).
+constexpr float kShadowReach = 150.0f;
+
+// The six planes of a view-projection (normals inward, normalised).
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0 = glm::row(m, 0), r1 = glm::row(m, 1), r2 = glm::row(m, 2), r3 = glm::row(m, 3);
+    const glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) planes[i] = p[i] / glm::length(glm::vec3(p[i]));
+  }
+  bool Sees(const glm::vec4& sphere) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), glm::vec3(sphere)) + p.w < -sphere.w) return false;
+    return true;
+  }
+};
+
+} // namespace
+
+Renderer::Renderer(Window& window) : Renderer(window, Options{}) {}
+
+Renderer::Renderer(Window& window, const Options& options)
+    : window_(window), options_(options), defaultEnvironment_(std::make_unique<Environment>()) {
+  ready_ = window_.IsOpen() && Setup();
+  if (!ready_) engine::Log::Error("renderer not ready: " + error_);
+}
+
+Renderer::~Renderer() {
+  if (instanceBuffer_ && Window::ContextLive()) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool Renderer::Setup() {
+  lit_ = std::make_unique<ShaderProgram>();
+  if (!lit_->Build(ShaderSources::LitVertex(), ShaderSources::LitFragment())) {
+    error_ = "lit shader: " + lit_->Error();
+    return false;
+  }
+  shadow_ = std::make_unique<ShaderProgram>();
+  if (!shadow_->Build(ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment())) {
+    error_ = "shadow shader: " + shadow_->Error();
+    return false;
+  }
+  shadowMap_ = std::make_unique<ShadowMap>();
+  if (!shadowMap_->Ensure(options_.shadowMapSize)) {
+    error_ = "shadow map framebuffer incomplete";
+    return false;
+  }
+  glGenBuffers(1, &instanceBuffer_);
+  lit_->Use();
+  lit_->Set("uMainTex", kMainTexUnit);
+  lit_->Set("uShadowMap", kShadowUnit);
+  return true;
+}
+
+int Renderer::AddOverlay(Overlay overlay) {
+  overlays_.push_back({nextOverlayId_, std::move(overlay)});
+  return nextOverlayId_++;
+}
+
+void Renderer::RemoveOverlay(int id) {
+  std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
+}
+
+void Renderer::CaptureNextFrame(std::optional<std::filesystem::path> pngFile) {
+  captureRequested_ = true;
+  captureFile_ = std::move(pngFile);
+  captureWritten_ = false;
+}
+
+void Renderer::Finish() const {
+  if (window_.IsOpen()) glFinish();
+}
+
+void Renderer::Gather() {
+  items_.clear();
+  // Index walk: Refresh may read assets but never enables or disables renderers.
+  const auto& renderers = MeshRenderer::Enabled();
+  for (MeshRenderer* r : renderers) {
+    const std::shared_ptr<Mesh>& mesh = r->GetMesh();
+    if (!mesh || mesh->Indices().empty()) continue;
+    const Material& material = *r->SharedMaterial();
+    const Material::TextureSlot& tex = material.MainTexture();
+    const glm::mat4& world = r->WorldMatrix();
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                            glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                            glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+    Item item;
+    item.mesh = mesh.get();
+    item.texture = tex.texture ? tex.texture.get() : TextureLibrary::White().get();
+    item.sphere = glm::vec4(glm::vec3(world * glm::vec4(mesh->BoundsCentre(), 1.0f)), mesh->BoundsRadius() * scale);
+    item.castShadows = r->castShadows;
+    item.instance.model = world;
+    item.instance.tint = material.Color();
+    item.instance.uvTransform = glm::vec4(tex.offset, tex.scale);
+    item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+    items_.push_back(item);
+  }
+}
+
+void Renderer::Render() {
+  building_ = Stats{};
+  if (!window_.IsOpen()) return;
+  const glm::ivec2 size = window_.DrawableSize();
+  if (engine::Engine::HasCurrent())
+    if (ui::UiScreen* screen = ui::UiScreen::Find(engine::Engine::Current()))
+      screen->SetSize(glm::vec2(size));
+  window_.SetVsync(QualitySettings::VSyncCount());
+  drewThisFrame_ = true;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  std::vector<Camera*> cameras = Camera::EnabledByDepth();
+  // Cameras before the last one that covers the window would be painted over: skip them.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < cameras.size(); ++i)
+    if (cameras[i]->CoversWindow()) first = i;
+  if (cameras.empty() || !ready_) {
+    if (cameras.empty() && !warnedNoCamera_) engine::Log::Debug("no enabled camera: nothing to draw");
+    warnedNoCamera_ = cameras.empty();
+    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats_ = building_;
+    return;
+  }
+  warnedNoCamera_ = false;
+  // Whatever no camera covers stays black.
+  if (!cameras[first]->CoversWindow()) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  Gather();
+  for (std::size_t i = first; i < cameras.size(); ++i) {
+    DrawCamera(*cameras[i], size);
+    ++building_.cameras;
+  }
+  stats_ = building_;
+}
+
+void Renderer::DrawShadows(Camera& camera) {
+  Light* sun = Light::Sun();
+  shadowsThisPass_ = sun && sun->shadows && QualitySettings::ShadowsOn() && sun->intensity > 0.0f;
+  if (!shadowsThisPass_) return;
+  const engine::Transform& t = camera.GetTransform();
+  const float distance = std::max(std::min(sun->shadowDistance, camera.farClipPlane), 1.0f);
+  const glm::vec3 focus = t.Position() + glm::normalize(t.Forward()) * (distance * 0.45f);
+  shadowMap_->Fit(sun->Direction(), focus, distance * 0.6f, kShadowReach);
+  lightViewProjection_ = shadowMap_->LightViewProjection();
+  normalBias_ = shadowMap_->TexelWorldSize() * 1.5f;
+  depthBias_ = 0.05f / shadowMap_->DepthRange();
+
+  // Casters whose sphere meets the light's box.
+  const glm::mat4& view = shadowMap_->LightView();
+  const glm::vec3 c = shadowMap_->BoxCentre();
+  const float r = shadowMap_->BoxRadius();
+  order_.clear();
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (!item.castShadows) continue;
+    const glm::vec3 p = glm::vec3(view * glm::vec4(glm::vec3(item.sphere), 1.0f));
+    const float s = item.sphere.w;
+    if (std::abs(p.x - c.x) > r + s || std::abs(p.y - c.y) > r + s) continue;
+    if (-p.z - s > -c.z + r) continue; // beyond the far side
+    order_.push_back(i);
+  }
+  std::sort(order_.begin(), order_.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return items_[a].mesh < items_[b].mesh; });
+
+  shadowMap_->BeginPass();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Both faces: planes and open shapes cast too; the normal offset keeps lit faces clean.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  shadow_->Use();
+  shadow_->Set("uLightViewProjection", lightViewProjection_);
+  DrawBatches(order_, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
+  DrawShadows(camera);
+
+  const glm::vec4 vp = camera.viewport;
+  const glm::ivec2 origin(static_cast<int>(std::lround(vp.x * static_cast<float>(size.x))),
+                          static_cast<int>(std::lround(vp.y * static_cast<float>(size.y))));
+  const glm::ivec2 extent(std::max(1, static_cast<int>(std::lround(vp.z * static_cast<float>(size.x)))),
+                          std::max(1, static_cast<int>(std::lround(vp.w * static_cast<float>(size.y)))));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(origin.x, origin.y, extent.x, extent.y);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(origin.x, origin.y, extent.x, extent.y);
+  glDepthMask(GL_TRUE);
+  if (camera.clearDepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    const glm::vec4 bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  const glm::mat4 viewProjection =
+      camera.ProjectionMatrix(static_cast<float>(extent.x) / static_cast<float>(extent.y)) * camera.ViewMatrix();
+  const Frustum frustum(viewProjection);
+  order_.clear();
+  distance_.resize(items_.size());
+  const glm::vec3 eye = camera.GetTransform().Position();
+  for (std::uint32_t i = 0; i < items_.size(); ++i)
+    if (frustum.Sees(items_[i].sphere)) {
+      order_.push_back(i);
+      const glm::vec3 d = glm::vec3(items_[i].sphere) - eye;
+      distance_[i] = glm::dot(d, d);
+    }
+  building_.culled += static_cast<int>(items_.size() - order_.size());
+  // By batch, and near to far inside a batch: hidden pixels then fail the depth test early,
+  // which is most of what a software rasteriser can save.
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const Item &x = items_[a], &y = items_[b];
+    if (x.mesh != y.mesh) return x.mesh < y.mesh;
+    if (x.texture != y.texture) return x.texture < y.texture;
+    return distance_[a] < distance_[b];
+  });
+
+  const Environment& env = Environment::Current() ? *Environment::Current() : *defaultEnvironment_;
+  const Light* sun = Light::Sun();
+  glm::vec3 ambient = env.ambientColor;
+  if (!sun && !Environment::Current()) ambient = glm::vec3(1.0f); // a bare scene: flat colours
+  const glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
+  const glm::vec3 towardsSun = sun ? -sun->Direction() : glm::vec3(0, 1, 0);
+  const float fogSpan = std::max(env.fogEnd - env.fogStart, 1e-3f);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The view mirrors x (see Camera::LookAlong): outward faces wind clockwise on screen.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+
+  lit_->Use();
+  lit_->Set("uViewProjection", viewProjection);
+  lit_->Set("uLightViewProjection", lightViewProjection_);
+  lit_->Set("uNormalBias", shadowsThisPass_ ? normalBias_ : 0.0f);
+  lit_->Set("uSunDirection", glm::normalize(towardsSun));
+  lit_->Set("uSunColor", sunColor);
+  lit_->Set("uAmbient", ambient);
+  lit_->Set("uCameraPosition", camera.GetTransform().Position());
+  lit_->Set("uFogColor", env.fogColor);
+  lit_->Set("uFog", glm::vec3(env.fogStart, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f));
+  lit_->Set("uShadowOn", shadowsThisPass_ ? 1.0f : 0.0f);
+  lit_->Set("uShadowBias", depthBias_);
+  lit_->Set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+  shadowMap_->BindTexture(kShadowUnit);
+  DrawBatches(order_, false);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass) {
+  if (order.empty()) return;
+  upload_.clear();
+  upload_.reserve(order.size());
+  for (std::uint32_t i : order) upload_.push_back(items_[i].instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(),
+               GL_STREAM_DRAW);
+
+  std::size_t start = 0;
+  while (start < order.size()) {
+    const Item& head = items_[order[start]];
+    std::size_t end = start + 1;
+    while (end < order.size()) {
+      const Item& next = items_[order[end]];
+      if (next.mesh != head.mesh || (!shadowPass && next.texture != head.texture)) break;
+      ++end;
+    }
+    head.mesh->Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = start * sizeof(Instance);
+    auto attribute = [&](GLuint location, std::size_t offset) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
+      glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) attribute(4 + c, offsetof(Instance, model) + c * sizeof(glm::vec4));
+    attribute(8, offsetof(Instance, tint));
+    attribute(9, offsetof(Instance, uvTransform));
+    attribute(10, offsetof(Instance, flags));
+    if (!shadowPass) head.texture->Bind(kMainTexUnit);
+    const auto count = static_cast<GLsizei>(end - start);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(head.mesh->Indices().size()), GL_UNSIGNED_INT,
+                            nullptr, count);
+    ++building_.drawCalls;
+    if (shadowPass) {
+      ++building_.shadowDrawCalls;
+    } else {
+      building_.instances += count;
+      building_.triangles += static_cast<long long>(head.mesh->TriangleCount()) * count;
+    }
+    start = end;
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::FrameEnd(double) {
+  if (!drewThisFrame_ || !window_.IsOpen()) return;
+  drewThisFrame_ = false;
+  const glm::ivec2 size = window_.DrawableSize();
+  if (!overlays_.empty()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (std::size_t i = 0; i < overlays_.size(); ++i) {
+      Overlay draw = overlays_[i].draw;
+      draw(size);
+    }
+    glDisable(GL_BLEND);
+  }
+  if (captureRequested_) {
+    captureRequested_ = false;
+    capture_ = Bitmap(size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, capture_.Pixels().data());
+    capture_.FlipRows();
+    // The window has no alpha to speak of: the picture is opaque.
+    for (std::size_t i = 3; i < capture_.Pixels().size(); i += 4) capture_.Pixels()[i] = 255;
+    if (captureFile_) {
+      captureWritten_ = capture_.WritePng(*captureFile_);
+      if (captureWritten_) engine::Log::Debug("screenshot written: " + captureFile_->string());
+    }
+  }
+  window_.Swap();
+}
+
+} // namespace render

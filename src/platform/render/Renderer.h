@@ -1,0 +1,138 @@
+#pragma once
+// Draws the scene every frame: the engine system behind the window. In Render() (after the
+// late hooks) it gathers every enabled MeshRenderer, and for each camera that shows (see
+// Camera) draws the sun's shadow map and then the scene, culled to the camera's view and
+// instanced: renderers sharing a mesh and a texture go out in one draw call, whatever their
+// colours and texture offsets. In FrameEnd() it draws the overlays (the UI), takes a capture
+// when one was asked for, and shows the picture.
+//
+// The window must outlive the renderer; the renderer keeps the UI screen size (UiScreen) equal
+// to the drawable size and the swap interval equal to the quality setting.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/render/Bitmap.h"
+
+namespace render {
+
+class Camera;
+class Environment;
+class Mesh;
+class ShaderProgram;
+class ShadowMap;
+class Texture;
+class Window;
+
+class Renderer : public engine::EngineSystem {
+public:
+  struct Options {
+    int shadowMapSize = 2048;
+  };
+  struct Stats {
+    int drawCalls = 0;       // every draw call of the frame, shadow passes included
+    int shadowDrawCalls = 0;
+    int instances = 0;       // mesh renderers drawn (all cameras)
+    int culled = 0;          // mesh renderers left out of a camera's view (summed over cameras)
+    long long triangles = 0;
+    int cameras = 0;
+  };
+  using Overlay = std::function<void(glm::ivec2 drawableSize)>;
+
+  explicit Renderer(Window& window);
+  Renderer(Window& window, const Options& options);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when the shaders or the shadow map could not be made (Error() says why); the renderer
+  // then only clears the window.
+  bool Ready() const { return ready_; }
+  const std::string& Error() const { return error_; }
+
+  void Render() override;
+  void FrameEnd(double realDelta) override;
+
+  // Drawn in the order added, after the scene, with depth off and alpha blending on.
+  int AddOverlay(Overlay overlay);
+  void RemoveOverlay(int id);
+
+  // The picture of the next frame is kept (LastCapture) and, given a file, written as PNG.
+  void CaptureNextFrame(std::optional<std::filesystem::path> pngFile = std::nullopt);
+  bool CapturePending() const { return captureRequested_; }
+  // Rows from the top, like the PNG.
+  const Bitmap& LastCapture() const { return capture_; }
+  bool LastCaptureWritten() const { return captureWritten_; }
+
+  const Stats& LastStats() const { return stats_; }
+  // Waits until the GPU has finished the frame (benchmarks).
+  void Finish() const;
+  Window& GetWindow() const { return window_; }
+
+private:
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 tint;
+    glm::vec4 uvTransform;
+    glm::vec4 flags;
+  };
+  struct Item {
+    const Mesh* mesh;
+    const Texture* texture;
+    glm::vec4 sphere; // world centre, radius
+    bool castShadows;
+    Instance instance;
+  };
+
+  bool Setup();
+  void Gather();
+  void DrawCamera(Camera& camera, glm::ivec2 size);
+  void DrawShadows(Camera& camera);
+  // Uploads the items picked by `order` (already sorted by batch) and draws them in runs.
+  void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass);
+
+  Window& window_;
+  Options options_;
+  bool ready_ = false;
+  std::string error_;
+  std::unique_ptr<ShaderProgram> lit_;
+  std::unique_ptr<ShaderProgram> shadow_;
+  std::unique_ptr<ShadowMap> shadowMap_;
+  std::unique_ptr<Environment> defaultEnvironment_;
+  unsigned instanceBuffer_ = 0;
+  std::vector<Item> items_;
+  std::vector<std::uint32_t> order_;
+  std::vector<float> distance_; // squared, from the camera being drawn
+  std::vector<Instance> upload_;
+  bool shadowsThisPass_ = false;
+  glm::mat4 lightViewProjection_{1.0f};
+  float normalBias_ = 0.0f;
+  float depthBias_ = 0.0f;
+
+  struct OverlayEntry {
+    int id;
+    Overlay draw;
+  };
+  std::vector<OverlayEntry> overlays_;
+  int nextOverlayId_ = 1;
+
+  bool drewThisFrame_ = false;
+  bool captureRequested_ = false;
+  std::optional<std::filesystem::path> captureFile_;
+  Bitmap capture_;
+  bool captureWritten_ = false;
+  Stats stats_;
+  Stats building_;
+  bool warnedNoCamera_ = false;
+};
+
+} // namespace render

@@ -1,0 +1,115 @@
+#include "platform/render/ShaderSources.h"
+
+namespace render {
+
+const char* ShaderSources::LitVertex() {
+  return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec4 aUvTransform;
+layout(location = 10) in vec4 aFlags;
+
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalBias;
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+out float vReceive;
+
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Normals of a scaled object: divide by the squared axis scales (exact for rotation and
+  // scale, which is what transforms hold).
+  mat3 m = mat3(model);
+  vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+  vec3 n = normalize(m * (aNormal / scale2));
+  vWorld = world.xyz;
+  vNormal = n;
+  vUv = aUv * aUvTransform.zw + aUvTransform.xy;
+  vColor = aColor * aTint;
+  vLight = uLightViewProjection * vec4(world.xyz + n * uNormalBias, 1.0);
+  vReceive = aFlags.x;
+  gl_Position = uViewProjection * world;
+}
+)";
+}
+
+const char* ShaderSources::LitFragment() {
+  return R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+in float vReceive;
+
+uniform sampler2D uMainTex;
+uniform sampler2D uShadowMap;
+uniform vec3 uSunDirection;   // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;            // start, 1 / (end - start), on (1) or off (0)
+uniform float uShadowOn;
+uniform float uShadowBias;
+uniform float uShadowStrength;
+
+out vec4 fragColor;
+
+float Sunlight() {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float nearest = texture(uShadowMap, p.xy).r;
+  return p.z - uShadowBias > nearest ? 1.0 - uShadowStrength : 1.0;
+}
+
+void main() {
+  vec4 albedo = texture(uMainTex, vUv) * vColor;
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uSunDirection), 0.0);
+  float sun = (uShadowOn > 0.5 && vReceive > 0.5 && diffuse > 0.0) ? Sunlight() : 1.0;
+  vec3 color = albedo.rgb * (uAmbient + uSunColor * (diffuse * sun));
+  float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
+}
+)";
+}
+
+const char* ShaderSources::ShadowVertex() {
+  return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+
+uniform mat4 uLightViewProjection;
+
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+}
+
+const char* ShaderSources::ShadowFragment() {
+  return R"(
+void main() {
+}
+)";
+}
+
+} // namespace render

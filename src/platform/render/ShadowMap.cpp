@@ -1,0 +1,71 @@
+#include "platform/render/ShadowMap.h"
+
+#include <cmath>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Window.h"
+
+namespace render {
+
+ShadowMap::~ShadowMap() {
+  if (!Window::ContextLive()) return;
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (depth_) glDeleteTextures(1, &depth_);
+}
+
+bool ShadowMap::Ensure(int size) {
+  if (size == size_ && framebuffer_) return true;
+  if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
+  if (!depth_) glGenTextures(1, &depth_);
+  glBindTexture(GL_TEXTURE_2D, depth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Depth textures are not filterable in ES 3.0 without comparison: nearest it is (hard edges).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  size_ = complete ? size : 0;
+  return complete;
+}
+
+void ShadowMap::Fit(const glm::vec3& sunDirection, const glm::vec3& focus, float radius, float reach) {
+  const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  view_ = Camera::LookAlong(glm::vec3(0.0f), sunDirection, up);
+  glm::vec3 c = glm::vec3(view_ * glm::vec4(focus, 1.0f));
+  texel_ = 2.0f * radius / static_cast<float>(size_ > 0 ? size_ : 1);
+  c.x = std::floor(c.x / texel_) * texel_;
+  c.y = std::floor(c.y / texel_) * texel_;
+  centre_ = c;
+  radius_ = radius;
+  // View space looks down -z: the focus sits at distance -c.z.
+  const float nearPlane = -c.z - radius - reach;
+  const float farPlane = -c.z + radius;
+  depthRange_ = farPlane - nearPlane;
+  viewProjection_ = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, nearPlane, farPlane) * view_;
+}
+
+void ShadowMap::BeginPass() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, size_, size_);
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::BindTexture(int unit) const {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, depth_);
+}
+
+} // namespace render

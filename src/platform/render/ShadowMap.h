@@ -1,0 +1,50 @@
+#pragma once
+// The sun's depth map for hard shadows: a square depth texture drawn from the sun with an
+// orthographic projection that covers a sphere round the camera's view, moved in whole texels
+// so shadow edges stay still while the camera moves.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace render {
+
+class ShadowMap {
+public:
+  ShadowMap() = default;
+  ~ShadowMap();
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
+
+  // Makes (or remakes at a new size) the depth texture and its framebuffer.
+  bool Ensure(int size);
+  int Size() const { return size_; }
+
+  // Points the sun at the sphere (`focus`, `radius`): sets LightViewProjection() and the
+  // world size of one texel. Casters up to `reach` metres beyond the sphere towards the sun
+  // still land in the map.
+  void Fit(const glm::vec3& sunDirection, const glm::vec3& focus, float radius, float reach);
+  const glm::mat4& LightViewProjection() const { return viewProjection_; }
+  const glm::mat4& LightView() const { return view_; }
+  float TexelWorldSize() const { return texel_; }
+  float DepthRange() const { return depthRange_; }
+  // The box the map covers, in the light's view space (x, y and the near/far distances).
+  glm::vec3 BoxCentre() const { return centre_; }
+  float BoxRadius() const { return radius_; }
+
+  // Binds the framebuffer, sets the viewport and clears depth.
+  void BeginPass() const;
+  void BindTexture(int unit) const;
+
+private:
+  unsigned framebuffer_ = 0;
+  unsigned depth_ = 0;
+  int size_ = 0;
+  glm::mat4 view_{1.0f};
+  glm::mat4 viewProjection_{1.0f};
+  glm::vec3 centre_{0.0f};
+  float radius_ = 1.0f;
+  float texel_ = 0.0f;
+  float depthRange_ = 1.0f;
+};
+
+} // namespace render

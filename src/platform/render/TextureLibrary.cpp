@@ -1,0 +1,37 @@
+#include "platform/render/TextureLibrary.h"
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Log.h"
+
+namespace render {
+
+std::map<std::string, std::shared_ptr<Texture>>& TextureLibrary::Entries() {
+  static std::map<std::string, std::shared_ptr<Texture>> entries;
+  return entries;
+}
+
+std::shared_ptr<Texture> TextureLibrary::Find(const std::string& resourcePath) {
+  auto& entries = Entries();
+  if (auto it = entries.find(resourcePath); it != entries.end()) return it->second;
+  std::shared_ptr<Texture> texture;
+  if (const auto file = engine::Assets::Resolve(resourcePath, ".png")) {
+    if (auto bitmap = Bitmap::Load(*file)) texture = std::make_shared<Texture>(resourcePath, std::move(*bitmap));
+  } else {
+    engine::Log::Warning("texture not found: " + resourcePath);
+  }
+  entries[resourcePath] = texture; // a miss is remembered too: one warning per path
+  return texture;
+}
+
+void TextureLibrary::Add(const std::string& name, std::shared_ptr<Texture> texture) {
+  Entries()[name] = std::move(texture);
+}
+
+const std::shared_ptr<Texture>& TextureLibrary::White() {
+  static const std::shared_ptr<Texture> white = std::make_shared<Texture>("white", Bitmap(1, 1));
+  return white;
+}
+
+void TextureLibrary::Forget() { Entries().clear(); }
+
+} // namespace render

@@ -1,0 +1,29 @@
+#pragma once
+// Textures by resource path ("textures/road" is assets/textures/road.png), read once and shared
+// by every material that names them. Code can add textures it makes itself under any name.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/Texture.h"
+
+namespace render {
+
+class TextureLibrary {
+public:
+  // The texture at `resourcePath` (".png" added when there is no extension); null when the
+  // file is missing or unreadable (logged once per path).
+  static std::shared_ptr<Texture> Find(const std::string& resourcePath);
+  // Adds or replaces a texture under `name`.
+  static void Add(const std::string& name, std::shared_ptr<Texture> texture);
+  // A 1x1 white texture: what untextured materials draw with.
+  static const std::shared_ptr<Texture>& White();
+  // Forgets every texture read or added (tests, asset reloads). Live users keep theirs.
+  static void Forget();
+
+private:
+  static std::map<std::string, std::shared_ptr<Texture>>& Entries();
+};
+
+} // namespace render

@@ -1,0 +1,17 @@
+#include "platform/traffic/TrafficComponents.h"
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/traffic/City.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficSystem.h"
+
+namespace traffic {
+
+void RegisterTrafficComponents() {
+  auto& r = engine::TypeRegistry::Instance();
+  r.Register<City>("City");
+  r.Register<TrafficSystem>("TrafficSystem");
+  r.Register<TrafficCar>("TrafficCar");
+}
+
+} // namespace traffic

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the city and traffic components with the scene loader: City, TrafficSystem,
+// TrafficCar. Safe to call more than once.
+
+namespace traffic {
+
+void RegisterTrafficComponents();
+
+} // namespace traffic

@@ -1,0 +1,212 @@
+// The renderer draws known scenes into a small hidden window and the pictures are checked:
+// colours where the shapes are, shared materials, texture offsets, shadows on and off, the
+// extra camera taking over, batching, and the screenshot file.
+
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/UiScreen.h"
+#include "support/TempDataFolder.h"
+
+namespace render {
+namespace {
+
+constexpr glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+
+class RendererTest : public RenderFixture {};
+
+TEST_F(RendererTest, ShapesShowTheirColoursOnTheRightSide) {
+  // Looking along +z: +x is to the right on screen, +y up.
+  Camera* cam = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
+  Shape("Left", "Box", {-3, 0, 0}, glm::vec3(2), kRed);
+  Shape("Right", "Cylinder", {3, 0, 0}, glm::vec3(2), kBlue);
+  Shape("Top", "Ramp", {0, 3, 0}, glm::vec3(2), kGreen);
+  const Bitmap& b = Frame();
+  ASSERT_EQ(b.Width(), kWidth);
+  ASSERT_EQ(b.Height(), kHeight);
+  // No sun, no environment: flat colours.
+  EXPECT_THAT(Color(b, PixelOf(*cam, {-3, 0, -1})), NearColor(kRed, 0.02f));
+  EXPECT_THAT(Color(b, PixelOf(*cam, {3, 0, -1})), NearColor(kBlue, 0.02f));
+  EXPECT_THAT(Color(b, PixelOf(*cam, {0, 3, -1})), NearColor(kGreen, 0.02f));
+  EXPECT_THAT(Color(b, {2, 2}), NearColor(kSky, 0.02f));
+  EXPECT_LT(PixelOf(*cam, {-3, 0, -1}).x, kWidth / 2);
+  EXPECT_LT(PixelOf(*cam, {0, 3, -1}).y, kHeight / 2);
+}
+
+TEST_F(RendererTest, SunLightsFacesTowardsItAndFogHidesTheDistance) {
+  Camera* cam = MakeCamera("Main", {0, 4, -10}, {0, 0, 0});
+  cam->farClipPlane = 500;
+  MakeSun({90, 0, 0})->shadows = false; // straight down
+  auto* env = Make("Env")->AddComponent<Environment>();
+  env->ambientColor = glm::vec3(0.2f);
+  env->fog = false;
+  Shape("Block", "Box", {0, 0, 0}, glm::vec3(4), kWhite);
+  Shape("Far", "Box", {0, 0, 300}, glm::vec3(60), kRed);
+  const Bitmap& lit = Frame();
+  // Top face: ambient + full sun; front face (facing the camera, side-on to the sun): ambient.
+  EXPECT_THAT(Color(lit, PixelOf(*cam, {0, 2, 0})), NearColor(glm::vec4(1), 0.03f));
+  EXPECT_THAT(Color(lit, PixelOf(*cam, {0, 0, -2})), NearColor(glm::vec4(0.2f, 0.2f, 0.2f, 1), 0.03f));
+  const glm::ivec2 far = PixelOf(*cam, {0, 5, 270});
+  EXPECT_THAT(Color(lit, far), NearColor(glm::vec4(0.2f, 0, 0, 1), 0.03f));
+
+  env->fog = true;
+  env->fogColor = glm::vec3(0.9f, 0.9f, 0.9f);
+  env->fogStart = 50;
+  env->fogEnd = 200;
+  const Bitmap& foggy = Frame();
+  EXPECT_THAT(Color(foggy, far), NearColor(glm::vec4(0.9f, 0.9f, 0.9f, 1), 0.03f));
+  EXPECT_THAT(Color(foggy, PixelOf(*cam, {0, 2, 0})), NearColor(glm::vec4(1), 0.03f));
+}
+
+TEST_F(RendererTest, SharedMaterialRepaintsEveryRendererAndAnInstanceOnlyItsOwn) {
+  Camera* cam = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
+  MeshRenderer* a = Shape("BodyA", "Box", {-3, 0, 0}, glm::vec3(2), kWhite);
+  MeshRenderer* b = Shape("BodyB", "Box", {3, 0, 0}, glm::vec3(2), kWhite);
+  a->material = b->material = "CarPaint";
+  const std::shared_ptr<Material> paint = MaterialLibrary::Find("CarPaint");
+  paint->SetColor("_Color", kGreen);
+  Bitmap pic = Frame();
+  EXPECT_THAT(Color(pic, PixelOf(*cam, {-3, 0, -1})), NearColor(kGreen, 0.02f));
+  EXPECT_THAT(Color(pic, PixelOf(*cam, {3, 0, -1})), NearColor(kGreen, 0.02f));
+  EXPECT_EQ(a->SharedMaterial(), paint);
+
+  paint->SetColor("_Color", kBlue);
+  b->MaterialInstance()->SetColor("_Color", kRed);
+  pic = Frame();
+  EXPECT_THAT(Color(pic, PixelOf(*cam, {-3, 0, -1})), NearColor(kBlue, 0.02f));
+  EXPECT_THAT(Color(pic, PixelOf(*cam, {3, 0, -1})), NearColor(kRed, 0.02f));
+  EXPECT_EQ(paint->GetColor("_Color"), kBlue);
+}
+
+TEST_F(RendererTest, TextureOffsetMovesThePicture) {
+  // Straight down onto a plane: texture u runs along +x, the left half red, the right blue.
+  Camera* cam = MakeCamera("Main", {0, 10, 0}, {0, 0, 0});
+  cam->GetTransform().SetEulerAngles({90, 0, 0});
+  MeshRenderer* ground = Shape("Water", "Plane", {0, 0, 0}, glm::vec3(40), kWhite);
+  Bitmap halves(2, 1);
+  halves.Set(0, 0, {255, 0, 0, 255});
+  halves.Set(1, 0, {0, 0, 255, 255});
+  auto texture = std::make_shared<Texture>("halves", halves);
+  texture->smooth = false;
+  ground->MaterialInstance()->SetMainTexture(texture);
+  const glm::ivec2 leftSide = PixelOf(*cam, {-5, 0, 0}), rightSide = PixelOf(*cam, {5, 0, 0});
+  ASSERT_LT(leftSide.x, rightSide.x);
+  Bitmap pic = Frame();
+  EXPECT_THAT(Color(pic, leftSide), NearColor(kRed, 0.02f));
+  EXPECT_THAT(Color(pic, rightSide), NearColor(kBlue, 0.02f));
+
+  ground->MaterialInstance()->SetTextureOffset("_MainTex", {0.5f, 0.0f});
+  EXPECT_EQ(ground->MaterialInstance()->GetTextureOffset("_MainTex"), glm::vec2(0.5f, 0.0f));
+  pic = Frame();
+  EXPECT_THAT(Color(pic, leftSide), NearColor(kBlue, 0.02f));
+  EXPECT_THAT(Color(pic, rightSide), NearColor(kRed, 0.02f));
+}
+
+TEST_F(RendererTest, HardShadowUnderABoxWhenOnAndNoneWhenOff) {
+  Camera* cam = MakeCamera("Main", {0, 8, -10}, {0, 0, 0});
+  MakeSun({90, 0, 0});
+  auto* env = Make("Env")->AddComponent<Environment>();
+  env->ambientColor = glm::vec3(0.25f);
+  env->fog = false;
+  Shape("Ground", "Plane", {0, 0, 0}, glm::vec3(60), kWhite);
+  Shape("Crate", "Box", {0, 4, 3}, glm::vec3(2), kRed);
+  const glm::ivec2 under = PixelOf(*cam, {0, 0, 3}), aside = PixelOf(*cam, {4, 0, 3});
+  const glm::vec4 dark(0.25f, 0.25f, 0.25f, 1), bright(1.0f, 1.0f, 1.0f, 1);
+
+  struct Case {
+    ShadowQuality quality;
+    bool lightShadows, castShadows;
+    bool shadowed;
+  } cases[] = {
+      {ShadowQuality::HardOnly, true, true, true},
+      {ShadowQuality::Disable, true, true, false},
+      {ShadowQuality::HardOnly, false, true, false},
+      {ShadowQuality::HardOnly, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quality " << static_cast<int>(c.quality) << " light " << c.lightShadows
+                                    << " caster " << c.castShadows);
+    QualitySettings::SetShadows(c.quality);
+    Light::Sun()->shadows = c.lightShadows;
+    Engine().Find("Crate")->GetComponent<MeshRenderer>()->castShadows = c.castShadows;
+    const Bitmap& pic = Frame();
+    EXPECT_THAT(Color(pic, aside), NearColor(bright, 0.03f));
+    EXPECT_THAT(Color(pic, under), NearColor(c.shadowed ? dark : bright, 0.03f));
+  }
+}
+
+TEST_F(RendererTest, AnEnabledExtraCameraTakesThePictureOver) {
+  Camera* main = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
+  main->GetObject().SetTag("MainCamera");
+  Shape("Car", "Box", {0, 0, 0}, glm::vec3(3), kRed);
+  Shape("Tower", "Box", {100, 0, 0}, glm::vec3(3), kBlue);
+  Camera* cinema = MakeCamera("Animation", {100, 0, -10}, {100, 0, 0}, 1.0f);
+  const glm::ivec2 centre(kWidth / 2, kHeight / 2);
+
+  EXPECT_THAT(Color(Frame(), centre), NearColor(kBlue, 0.02f));
+  EXPECT_EQ(Camera::Main(), main);
+  EXPECT_EQ(renderer_->LastStats().cameras, 1); // the main camera is painted over: skipped
+  cinema->SetEnabled(false);
+  EXPECT_THAT(Color(Frame(), centre), NearColor(kRed, 0.02f));
+  // A picture-in-picture camera in the top-right corner draws over the main one.
+  cinema->SetEnabled(true);
+  cinema->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+  const Bitmap& pip = Frame();
+  EXPECT_THAT(Color(pip, centre), NearColor(kRed, 0.02f));
+  EXPECT_THAT(Color(pip, {kWidth - kWidth / 8, kHeight / 8}), NearColor(kBlue, 0.02f));
+  EXPECT_EQ(renderer_->LastStats().cameras, 2);
+}
+
+TEST_F(RendererTest, RenderersSharingAMeshAndTextureGoOutInOneDrawCall) {
+  MakeCamera("Main", {0, 30, -60}, {0, 0, 0});
+  MakeSun({50, 30, 0});
+  for (int i = 0; i < 400; ++i)
+    Shape("Box" + std::to_string(i), "Box", {(i % 20) * 3.0f - 30, 0, (i / 20) * 3.0f - 30}, glm::vec3(1),
+          glm::vec4(i % 3 == 0, i % 3 == 1, i % 3 == 2, 1));
+  Shape("Ground", "Plane", {0, 0, 0}, glm::vec3(200), kWhite)->castShadows = false;
+  Frame();
+  const Renderer::Stats& s = renderer_->LastStats();
+  EXPECT_EQ(s.instances, 401);
+  EXPECT_EQ(s.drawCalls - s.shadowDrawCalls, 2); // boxes, ground
+  EXPECT_EQ(s.shadowDrawCalls, 1);                // boxes only: the ground casts nothing
+  EXPECT_EQ(s.triangles, 400 * 12 + 2);
+
+  // High above, looking straight up at the sky: all culled (bounding spheres are generous).
+  Engine().Find("Main")->GetTransform().SetPosition({0, 300, -60});
+  Engine().Find("Main")->GetTransform().LookAt({0, 1000, -61});
+  Frame();
+  EXPECT_EQ(renderer_->LastStats().instances, 0);
+  EXPECT_EQ(renderer_->LastStats().culled, 401);
+}
+
+TEST_F(RendererTest, ScreenshotWritesThePictureOfTheNextFrame) {
+  testsupport::TempDataFolder dir;
+  MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
+  Shape("Crate", "Box", {0, 0, 0}, glm::vec3(3), kGreen);
+  const auto file = dir.path() / "shot.png";
+  renderer_->CaptureNextFrame(file);
+  headless_->Step();
+  ASSERT_TRUE(renderer_->LastCaptureWritten());
+  const auto read = Bitmap::Load(file);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Width(), kWidth);
+  EXPECT_EQ(read->Height(), kHeight);
+  EXPECT_THAT(Color(*read, {kWidth / 2, kHeight / 2}), NearColor(kGreen, 0.02f));
+  EXPECT_THAT(Color(*read, {1, 1}), NearColor(kSky, 0.02f));
+}
+
+TEST_F(RendererTest, DrawableSizeReachesTheUiScreen) {
+  MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
+  headless_->Step();
+  EXPECT_EQ(ui::UiScreen::SizeOf(Engine()), glm::vec2(kWidth, kHeight));
+  window_.SetSize(200, 100);
+  window_.PollEvents();
+  headless_->Step();
+  EXPECT_EQ(ui::UiScreen::SizeOf(Engine()), glm::vec2(window_.DrawableSize()));
+}
+
+} // namespace
+} // namespace render

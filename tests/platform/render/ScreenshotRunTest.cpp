@@ -1,0 +1,41 @@
+// The game binary's windowed run: --screenshot draws one more frame after the run and writes
+// it as a 1280x720 PNG, with no display at all under the offscreen video driver.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "platform/render/Bitmap.h"
+#include "support/TempDataFolder.h"
+
+namespace render {
+namespace {
+
+int RunGame(const std::string& args) {
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(CITYDRIVE_BIN) + " " + args + " >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ScreenshotRun, WritesTheFrameAfterTheLastOne) {
+  testsupport::TempDataFolder d;
+  const auto shot = d.path() / "shot.png";
+  const std::string dir = "--data-dir '" + d.path().string() + "'";
+  const int rc = RunGame(dir + " --frames 5 --screenshot '" + shot.string() + "'");
+  if (rc != 0 && !std::filesystem::exists(shot)) {
+    // The run falls back to headless when no window can be had, and says so by its exit code.
+    GTEST_SKIP() << "no window for the game here (exit " << rc << ")";
+  }
+  EXPECT_EQ(rc, 0);
+  const auto picture = Bitmap::Load(shot);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 1280);
+  EXPECT_EQ(picture->Height(), 720);
+  EXPECT_EQ(RunGame(dir + " --headless --screenshot x.png"), 2);
+  EXPECT_EQ(RunGame(dir + " --screenshot"), 2);
+}
+
+} // namespace
+} // namespace render

@@ -1,0 +1,64 @@
+// The window under the offscreen driver: sizes, vsync and fullscreen switches, the focus hook
+// and the close request.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "platform/render/Window.h"
+
+namespace render {
+namespace {
+
+TEST(Window, OpensAndPassesFocusAndEventsOn) {
+  Window w;
+  Window::Options o;
+  o.width = 64;
+  o.height = 48;
+  o.hidden = true;
+  o.vsync = 0;
+  if (!w.Open(o)) GTEST_SKIP() << "no GL 3.3 context here (" << w.Error() << ")";
+  EXPECT_TRUE(Window::ContextLive());
+  EXPECT_EQ(w.DrawableSize(), glm::ivec2(64, 48));
+  EXPECT_EQ(w.Vsync(), 0);
+
+  std::vector<bool> focus;
+  int events = 0;
+  const int focusId = w.AddFocusListener([&](bool f) { focus.push_back(f); });
+  w.AddEventListener([&](const SDL_Event&) { ++events; });
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(w.Handle());
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  w.HandleEvent(e);
+  w.HandleEvent(e); // no change, no call
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  w.HandleEvent(e);
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+  EXPECT_EQ(events, 3);
+  w.RemoveListener(focusId);
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  w.HandleEvent(e);
+  EXPECT_EQ(focus.size(), 2u);
+  EXPECT_FALSE(w.HasFocus());
+
+  w.SetFullscreen(true);
+  w.SetFullscreen(false);
+  EXPECT_FALSE(w.Fullscreen());
+
+  EXPECT_FALSE(w.QuitRequested());
+  e.type = SDL_QUIT;
+  w.HandleEvent(e);
+  EXPECT_TRUE(w.QuitRequested());
+  EXPECT_FALSE(w.PollEvents());
+
+  const auto generation = Window::ContextGeneration();
+  w.Close();
+  EXPECT_FALSE(Window::ContextLive());
+  EXPECT_NE(Window::ContextGeneration(), generation);
+}
+
+} // namespace
+} // namespace render
