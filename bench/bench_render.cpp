@@ -11,8 +11,8 @@
 // CITYDRIVE_BENCH_SHOT=<file.png> writes one picture of the scene (shadows on) to look at.
 //
 // Benchmarks:
-//   BM_DrawCity/1   hard shadows on
-//   BM_DrawCity/0   shadows off
+//   BM_DrawCity/1/S   hard shadows on, shadow map S x S texels (2048 is the renderer's default)
+//   BM_DrawCity/0/0   shadows off
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +50,7 @@ struct City {
   engine::Object* camera = nullptr;
   float time = 0;
 
-  bool Open() {
+  bool Open(int shadowMapSize) {
     render::Window::Options o;
     o.hidden = true;
     o.vsync = 0;
@@ -58,7 +58,9 @@ struct City {
     engine = std::make_unique<engine::Engine>();
     render::RegisterRenderComponents();
     ui::UiScreen::Of(*engine);
-    renderer = engine->AddSystem<render::Renderer>(window);
+    render::Renderer::Options options;
+    if (shadowMapSize > 0) options.shadowMapSize = shadowMapSize;
+    renderer = engine->AddSystem<render::Renderer>(window, options);
     render::QualitySettings::SetVSyncCount(0);
     Build();
     return renderer->Ready();
@@ -139,7 +141,7 @@ struct City {
 void BM_DrawCity(benchmark::State& state) {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
   City city;
-  if (!city.Open()) {
+  if (!city.Open(static_cast<int>(state.range(1)))) {
     state.SkipWithError("no GL 3.3 context (set SDL_VIDEODRIVER=offscreen without a display)");
     return;
   }
@@ -160,7 +162,7 @@ void BM_DrawCity(benchmark::State& state) {
   city.engine.reset();
   render::QualitySettings::Reset();
 }
-BENCHMARK(BM_DrawCity)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawCity)->Args({1, 2048})->Args({1, 1024})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

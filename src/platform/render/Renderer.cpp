@@ -209,8 +209,11 @@ void Renderer::DrawShadows(Camera& camera) {
   shadowMap_->BeginPass();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  // Both faces: planes and open shapes cast too; the normal offset keeps lit faces clean.
-  glDisable(GL_CULL_FACE);
+  // Faces turned to the sun only: half the fill of drawing both, and the normal offset keeps
+  // lit faces free of self-shadowing.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   shadow_->Use();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -95,7 +94,10 @@ void TrafficSystem::OnEnabled() {
   if (minSpawnDistance_ > spawnRadius_) minSpawnDistance_ = spawnRadius_;
 }
 
-void TrafficSystem::OnDestroyed() { cars_.clear(), carRefs_.clear(); }
+void TrafficSystem::OnDestroyed() {
+  cars_.clear();
+  carRefs_.clear();
+}
 
 City* TrafficSystem::GetCity() const { return city_.Get(); }
 
@@ -130,7 +132,6 @@ void TrafficSystem::OnPhysicsStep() {
   engine::Object* playerObject = player_.Get();
   Despawn(playerObject);
 
-  const RoadGraph& graph = city_->Graph();
   for (auto& lane : lanes_) lane.clear();
   for (std::size_t i = 0; i < cars_.size(); ++i) {
     const TrafficCar& car = *cars_[i];
@@ -149,7 +150,6 @@ void TrafficSystem::OnPhysicsStep() {
     if (auto* body = playerObject->GetComponent<physics::RigidBody>()) playerVel = body->Velocity();
   }
   for (std::size_t i = 0; i < cars_.size(); ++i) Drive(*cars_[i], static_cast<int>(i), playerPos, playerVel);
-  (void)graph;
 
   if (autoSpawn_ && playerObject && playerObject->ActiveInHierarchy()) Spawn(playerPos);
 }
@@ -162,7 +162,6 @@ void TrafficSystem::Despawn(engine::Object* playerObject) {
     const float d = glm::length(Flat(car.GetTransform().Position() - p));
     const bool far = hasPlayer && d > despawnRadius_;
     const bool stuck = car.stuck_ > 40.0f || (car.stuck_ > 20.0f && (!hasPlayer || d > minSpawnDistance_));
-    if (stuck && !far) printf("DBGSTUCK %s\n", car.GetObject().Name().c_str());
     if (far || stuck) Remove(i);
   }
 }

@@ -129,7 +129,6 @@ TEST_F(RoadGraphTest, NearestLanePointPrefersTheLaneGoingTheWayOfTheHeading) {
 }
 
 TEST_F(RoadGraphTest, RoutesBetweenFarPointsTurnAtCrossingsAndJoinUp) {
-  const CityLayout::Rect b = city.Bounds();
   struct Case {
     glm::vec3 from, fromHeading, to, toHeading;
     int minTurns;
@@ -167,7 +166,6 @@ TEST_F(RoadGraphTest, RoutesBetweenFarPointsTurnAtCrossingsAndJoinUp) {
     EXPECT_GE(route.Length(), grid - 2 * city.roadWidth);
     EXPECT_LE(route.Length(), grid + 6 * city.roadWidth + 2 * 80.0f);
     EXPECT_GT(route.Length(), 0.0f);
-    (void)b;
   }
 }
 

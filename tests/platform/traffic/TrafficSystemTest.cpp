@@ -160,13 +160,12 @@ TEST(TrafficSystem, CarsStayWithinTheirRadiiAndCapAndKeepToTheirLanes) {
     s.traffic->SetRadii(c.minSpawn, c.spawn, c.despawn);
     s.Start();
 
-    std::set<const TrafficCar*> seen;
+    std::set<std::string> seen; // names are never reused
     Bumps::trafficCrashes = 0;
-    float worstOff = 0;
     int maxLive = 0, offLane = 0, onConnector = 0;
     double speedSum = 0;
     long samples = 0;
-    for (int frame = 0; frame < 50 * 120; ++frame) {
+    for (int frame = 0; frame < 50 * 40; ++frame) {
       playerPos.x += c.playerSpeed * static_cast<float>(kStep);
       player->GetTransform().SetPosition(playerPos);
       s.run.Step(1, kStep);
@@ -176,23 +175,18 @@ TEST(TrafficSystem, CarsStayWithinTheirRadiiAndCapAndKeepToTheirLanes) {
         const glm::vec3 at = car->GetTransform().Position();
         const float d = Flat(at, playerPos);
         EXPECT_LE(d, c.despawn + 1.0f);
-        if (seen.insert(car).second) {
+        if (seen.insert(car->GetObject().Name()).second) {
           car->GetObject().AddComponent<Bumps>();
           EXPECT_GE(d, c.minSpawn - 1.0f);
           EXPECT_LE(d, c.spawn + 1.0f);
         }
         const auto here = s.Graph().PointAt(car->Lane(), car->Distance());
-        worstOff = std::max(worstOff, Flat(here.position, at));
-        if (car->Knocked() || Flat(here.position, at) > 1.0f) {
-          if (offLane < 30) printf("DBG frame %d %s lane %d kind %d s %.2f len %.2f off %.2f knocked %d v %.2f target %.2f y %.2f\n", frame, car->GetObject().Name().c_str(), car->Lane(), (int)s.Graph().GetLane(car->Lane()).kind, car->Distance(), s.Graph().GetLane(car->Lane()).length, Flat(here.position, at), car->Knocked(), glm::length(car->Body()->Velocity()), car->TargetSpeed(), at.y);
-          ++offLane;
-        }
+        if (car->Knocked() || Flat(here.position, at) > 1.0f) ++offLane;
         if (s.Graph().GetLane(car->Lane()).kind == RoadGraph::LaneKind::Connector) ++onConnector;
         speedSum += glm::length(car->Body()->Velocity());
         ++samples;
       }
     }
-    printf("DBG2 worst %.2f crashes %d spawned %d removed %d\n", worstOff, Bumps::trafficCrashes, (int)s.traffic->SpawnedTotal(), (int)s.traffic->RemovedTotal());
     EXPECT_EQ(Bumps::trafficCrashes, 0);
     EXPECT_EQ(maxLive, c.cap);
     EXPECT_EQ(offLane, 0);

@@ -1,0 +1,158 @@
+#include "platform/ui/DrawFont.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Log.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kFirst = 32;
+constexpr int kCount = 256 - kFirst;
+const char* const kSystemFolder = "/usr/share/fonts/truetype/dejavu/";
+
+std::map<std::string, std::unique_ptr<DrawFont>>& Fonts() {
+  static std::map<std::string, std::unique_ptr<DrawFont>> fonts;
+  return fonts;
+}
+
+std::map<std::string, std::vector<unsigned char>>& Files() {
+  static std::map<std::string, std::vector<unsigned char>> files;
+  return files;
+}
+
+// The font file's bytes (read once); empty when there is none.
+const std::vector<unsigned char>& FileFor(const std::string& name) {
+  auto& files = Files();
+  if (auto it = files.find(name); it != files.end()) return it->second;
+  std::vector<std::filesystem::path> candidates;
+  if (!name.empty())
+    if (auto p = engine::Assets::Resolve("fonts/" + name, ".ttf")) candidates.push_back(*p);
+  candidates.push_back(std::string(kSystemFolder) + (name.empty() ? "DejaVuSans" : name) + ".ttf");
+  std::vector<unsigned char> bytes;
+  for (const auto& path : candidates) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!bytes.empty()) break;
+  }
+  if (bytes.empty()) engine::Log::Warning("font not found: " + (name.empty() ? std::string("DejaVuSans") : name));
+  return files[name] = std::move(bytes);
+}
+
+} // namespace
+
+const DrawFont* DrawFont::Find(const std::string& name, int pixelSize) {
+  pixelSize = pixelSize < 4 ? 4 : (pixelSize > 256 ? 256 : pixelSize);
+  const std::string key = "font:" + name + ":" + std::to_string(pixelSize);
+  auto& fonts = Fonts();
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second.get();
+  std::unique_ptr<DrawFont> font;
+  const auto& file = FileFor(name);
+  if (!file.empty()) {
+    font = std::make_unique<DrawFont>();
+    font->key_ = key;
+    if (!font->Bake(file, pixelSize)) {
+      engine::Log::Warning("font not usable: " + key);
+      font.reset();
+    }
+  }
+  return (fonts[key] = std::move(font)).get();
+}
+
+void DrawFont::Forget() { Fonts().clear(); }
+
+bool DrawFont::Bake(const std::vector<unsigned char>& file, int pixelSize) {
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) return false;
+  const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  ascent_ = static_cast<float>(ascent) * scale;
+  descent_ = static_cast<float>(descent) * scale;
+  lineGap_ = static_cast<float>(gap) * scale;
+
+  std::vector<stbtt_packedchar> packed(kCount);
+  for (int side = 128; side <= 4096; side *= 2) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, pixels.data(), side, side, 0, 1, nullptr)) return false;
+    const int ok = stbtt_PackFontRange(&pc, file.data(), 0, static_cast<float>(pixelSize), kFirst, kCount, packed.data());
+    stbtt_PackEnd(&pc);
+    if (!ok) continue;
+    width_ = height_ = side;
+    // Rows from the bottom, as textures are read.
+    alpha_.resize(pixels.size());
+    for (int y = 0; y < side; ++y)
+      std::copy_n(&pixels[static_cast<std::size_t>(y) * side], side, &alpha_[static_cast<std::size_t>(side - 1 - y) * side]);
+    glyphs_.resize(kCount);
+    for (int i = 0; i < kCount; ++i) {
+      float x = 0, y = 0;
+      stbtt_aligned_quad q;
+      stbtt_GetPackedQuad(packed.data(), side, side, i, &x, &y, &q, 1);
+      Glyph& g = glyphs_[static_cast<std::size_t>(i)];
+      g.min = {q.x0, -q.y1};
+      g.max = {q.x1, -q.y0};
+      g.uvMin = {q.s0, 1.0f - q.t1};
+      g.uvMax = {q.s1, 1.0f - q.t0};
+      g.advance = x;
+    }
+    return true;
+  }
+  return false;
+}
+
+const DrawFont::Glyph& DrawFont::GlyphFor(std::uint32_t codePoint) const {
+  if (codePoint < static_cast<std::uint32_t>(kFirst) || codePoint >= 256) codePoint = '?';
+  return glyphs_[codePoint - kFirst];
+}
+
+float DrawFont::Measure(std::string_view text) const {
+  float width = 0;
+  for (std::uint32_t c : Decode(text)) width += GlyphFor(c).advance;
+  return width;
+}
+
+std::vector<std::uint32_t> DrawFont::Decode(std::string_view text) {
+  std::vector<std::uint32_t> out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= text.size())) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    std::uint32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
+    bool good = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((c & 0xC0) != 0x80) good = false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    out.push_back(good ? cp : 0xFFFD);
+    i += good ? static_cast<std::size_t>(extra) + 1 : 1;
+  }
+  return out;
+}
+
+} // namespace ui

@@ -1,0 +1,56 @@
+#pragma once
+// A TrueType font baked at one pixel size into an alpha atlas (stb_truetype), for drawing
+// texts. Fonts are named like Text::font: empty is the game's default (DejaVu Sans); a name is
+// assets/fonts/<name>.ttf, else the DejaVu family's file of that name ("DejaVuSans-Bold").
+// Latin-1 is baked; other characters draw as '?'.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace ui {
+
+class DrawFont {
+public:
+  struct Glyph {
+    glm::vec2 min, max;     // quad relative to the pen on the baseline (y up)
+    glm::vec2 uvMin, uvMax; // in the atlas (v up)
+    float advance = 0.0f;
+  };
+
+  // The font at `pixelSize` (made on first use, then kept); null when no font file is found
+  // (logged once).
+  static const DrawFont* Find(const std::string& name, int pixelSize);
+  static void Forget();
+
+  const std::string& AtlasKey() const { return key_; }
+  int AtlasWidth() const { return width_; }
+  int AtlasHeight() const { return height_; }
+  // Coverage per texel, rows from the bottom.
+  const std::vector<std::uint8_t>& AtlasAlpha() const { return alpha_; }
+
+  float Ascent() const { return ascent_; }
+  float Descent() const { return descent_; } // negative
+  float LineHeight() const { return ascent_ - descent_ + lineGap_; }
+  const Glyph& GlyphFor(std::uint32_t codePoint) const;
+  // Width of one line of UTF-8 text.
+  float Measure(std::string_view text) const;
+
+  // Code points of UTF-8 text (bad bytes become U+FFFD).
+  static std::vector<std::uint32_t> Decode(std::string_view text);
+
+private:
+  bool Bake(const std::vector<unsigned char>& file, int pixelSize);
+
+  std::string key_;
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> alpha_;
+  std::vector<Glyph> glyphs_; // code points 32..255
+  float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+};
+
+} // namespace ui

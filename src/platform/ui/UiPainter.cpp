@@ -1,0 +1,131 @@
+#include "platform/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/DrawFont.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kRadialSteps = 96; // per full turn
+
+// The tint a control puts on the widget it works through (white for other widgets).
+glm::vec4 ControlTint(const engine::Object& object, const Widget& widget) {
+  for (const Control* c : object.GetComponents<Control>())
+    if (c->Graphic() == &widget) return c->StateColor();
+  return glm::vec4(1.0f);
+}
+
+// Where a ray from the rect's centre at `turn` (0 at the top, clockwise, in turns) leaves it.
+glm::vec2 RadialEdge(const Rect& r, float turn) {
+  const float a = turn * glm::two_pi<float>();
+  const glm::vec2 d(std::sin(a), std::cos(a));
+  const float m = std::max(std::abs(d.x), std::abs(d.y));
+  return r.Center() + d / m * (r.Size() * 0.5f);
+}
+
+} // namespace
+
+void UiPainter::Paint(const engine::Engine& engine, DrawList& out) {
+  out.Clear();
+  const UiInput* input = UiInput::Find(engine);
+  const InputField* focused = input ? input->Focused() : nullptr;
+  for (const auto& scene : engine.LoadedScenes())
+    for (const engine::Object* root : scene->Roots()) PaintObject(*root, focused, out);
+  for (const engine::Object* root : const_cast<engine::Engine&>(engine).PersistentScene().Roots())
+    PaintObject(*root, focused, out);
+}
+
+void UiPainter::PaintObject(const engine::Object& object, const InputField* focused, DrawList& out) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyQueued()) return;
+  for (const Widget* w : object.GetComponents<Widget>()) {
+    if (!w->IsEffectivelyEnabled()) continue;
+    if (const auto* image = dynamic_cast<const Image*>(w)) PaintImage(*image, ControlTint(object, *w), out);
+    else if (const auto* text = dynamic_cast<const Text*>(w)) {
+      const bool caret = focused && focused->textDisplay.Get() == text;
+      PaintText(*text, ControlTint(object, *w), out, caret);
+    }
+  }
+  for (const engine::Transform* child : object.GetTransform().Children())
+    PaintObject(child->GetObject(), focused, out);
+}
+
+void UiPainter::PaintImage(const Image& image, glm::vec4 tint, DrawList& out) {
+  const Rect r = image.ScreenRect();
+  const glm::vec4 color = image.color * tint;
+  const std::string texture = image.sprite.empty() ? std::string() : "sprites/" + image.sprite;
+  const float fill = image.FillAmount();
+  switch (image.fillMethod) {
+  case FillMethod::None: out.Quad(texture, r.min, r.max, {0, 0}, {1, 1}, color); break;
+  case FillMethod::Horizontal:
+    out.Quad(texture, r.min, {r.min.x + r.Width() * fill, r.max.y}, {0, 0}, {fill, 1}, color);
+    break;
+  case FillMethod::Vertical:
+    out.Quad(texture, r.min, {r.max.x, r.min.y + r.Height() * fill}, {0, 0}, {1, fill}, color);
+    break;
+  case FillMethod::Radial360: {
+    if (fill <= 0.0f || r.Width() <= 0.0f || r.Height() <= 0.0f) break;
+    auto vertex = [&](glm::vec2 p) { return DrawVertex{p, (p - r.min) / r.Size(), color}; };
+    const DrawVertex centre = vertex(r.Center());
+    const int steps = std::max(1, static_cast<int>(std::ceil(fill * kRadialSteps)));
+    for (int i = 0; i < steps; ++i) {
+      const float t0 = fill * static_cast<float>(i) / static_cast<float>(steps);
+      const float t1 = fill * static_cast<float>(i + 1) / static_cast<float>(steps);
+      out.Triangle(texture, centre, vertex(RadialEdge(r, t0)), vertex(RadialEdge(r, t1)));
+    }
+    break;
+  }
+  }
+}
+
+void UiPainter::PaintText(const Text& text, glm::vec4 tint, DrawList& out, bool caret) {
+  const DrawFont* font = DrawFont::Find(text.font, text.fontSize);
+  if (!font) return;
+  const Rect r = text.ScreenRect();
+  const glm::vec4 color = text.color * tint;
+  std::vector<std::string_view> lines;
+  const std::string_view all = text.text;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = all.find('\n', start);
+    lines.push_back(all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  const float lineHeight = font->LineHeight();
+  const float block = lineHeight * static_cast<float>(lines.size());
+  const int a = static_cast<int>(text.alignment);
+  const int column = a % 3, row = a / 3; // left/centre/right, top/middle/bottom
+  const float top = row == 0 ? r.max.y : row == 1 ? r.Center().y + block * 0.5f : r.min.y + block;
+  float penX = r.min.x, baseline = top;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const float width = font->Measure(lines[i]);
+    penX = std::round(column == 0 ? r.min.x : column == 1 ? r.Center().x - width * 0.5f : r.max.x - width);
+    baseline = std::round(top - font->Ascent() - lineHeight * static_cast<float>(i));
+    for (std::uint32_t c : DrawFont::Decode(lines[i])) {
+      const DrawFont::Glyph& g = font->GlyphFor(c);
+      const glm::vec2 pen(penX, baseline);
+      out.Quad(font->AtlasKey(), pen + g.min, pen + g.max, g.uvMin, g.uvMax, color);
+      penX += g.advance;
+    }
+  }
+  // Half a second on, half off, in real time (it blinks on the pause screen too).
+  if (caret && std::fmod(engine::Time::RealNow(), 1.0) < 0.5) {
+    const float w = std::max(1.0f, std::round(static_cast<float>(text.fontSize) / 12.0f));
+    out.Quad({}, {penX + 1, baseline + font->Descent()}, {penX + 1 + w, baseline + font->Ascent()}, {0, 0}, {1, 1}, color);
+  }
+}
+
+} // namespace ui

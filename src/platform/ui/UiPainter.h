@@ -1,0 +1,42 @@
+#pragma once
+// Turns the shown widgets of every loaded scene into a DrawList, in the order hit testing
+// sees them (scene by scene, root by root, an object's widgets before its children's), so
+// what is drawn last is what the pointer hits first:
+//
+//   Image        its rect in `color` (times its sprite when it has one); a fill method draws
+//                only fillAmount of it: from the left, from the bottom, or clockwise from
+//                the top for Radial360
+//   Text         TrueType glyphs (DrawFont), aligned in its rect, lines split at '\n'
+//   controls     the widget a button, slider or input field works through is tinted with the
+//                control's state colour (normal, highlighted, pressed, not interactable)
+//   InputField   a blinking caret after the text while the field has the keyboard
+//
+// Plain widgets draw nothing.
+
+#include "platform/ui/DrawList.h"
+
+namespace engine {
+class Engine;
+class Object;
+} // namespace engine
+
+namespace ui {
+
+class Image;
+class InputField;
+class Text;
+class Widget;
+
+class UiPainter {
+public:
+  // Clears `out` and fills it with the interface of `engine` as it stands.
+  static void Paint(const engine::Engine& engine, DrawList& out);
+
+  static void PaintImage(const Image& image, glm::vec4 tint, DrawList& out);
+  static void PaintText(const Text& text, glm::vec4 tint, DrawList& out, bool caret = false);
+
+private:
+  static void PaintObject(const engine::Object& object, const InputField* focused, DrawList& out);
+};
+
+} // namespace ui
