@@ -24,7 +24,10 @@
 #include "platform/render/ShadowMap.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureLibrary.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/UiPainter.h"
 #include "platform/ui/UiScreen.h"
 
 namespace render {
@@ -56,7 +59,8 @@ struct Frustum {
 Renderer::Renderer(Window& window) : Renderer(window, Options{}) {}
 
 Renderer::Renderer(Window& window, const Options& options)
-    : window_(window), options_(options), defaultEnvironment_(std::make_unique<Environment>()) {
+    : window_(window), options_(options), defaultEnvironment_(std::make_unique<Environment>()),
+      interfaceList_(std::make_unique<ui::DrawList>()) {
   ready_ = window_.IsOpen() && Setup();
   if (!ready_) engine::Log::Error("renderer not ready: " + error_);
 }
@@ -80,6 +84,10 @@ bool Renderer::Setup() {
   if (!shadowMap_->Ensure(options_.shadowMapSize)) {
     error_ = "shadow map framebuffer incomplete";
     return false;
+  }
+  if (options_.drawInterface) {
+    interface_ = std::make_unique<UiRenderer>();
+    if (!interface_->Setup(error_)) return false;
   }
   glGenBuffers(1, &instanceBuffer_);
   lit_->Use();
@@ -350,13 +358,18 @@ void Renderer::FrameEnd(double) {
   if (!drewThisFrame_ || !window_.IsOpen()) return;
   drewThisFrame_ = false;
   const glm::ivec2 size = window_.DrawableSize();
-  if (!overlays_.empty()) {
+  if (interface_ && engine::Engine::HasCurrent()) ui::UiPainter::Paint(engine::Engine::Current(), *interfaceList_);
+  if (!overlays_.empty() || (interface_ && !interfaceList_->Empty())) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (interface_) {
+      stats_.interfaceDrawCalls = interface_->Draw(*interfaceList_, size);
+      stats_.drawCalls += stats_.interfaceDrawCalls;
+    }
     for (std::size_t i = 0; i < overlays_.size(); ++i) {
       Overlay draw = overlays_[i].draw;
       draw(size);

@@ -3,8 +3,9 @@
 // late hooks) it gathers every enabled MeshRenderer, and for each camera that shows (see
 // Camera) draws the sun's shadow map and then the scene, culled to the camera's view and
 // instanced: renderers sharing a mesh and a texture go out in one draw call, whatever their
-// colours and texture offsets. In FrameEnd() it draws the overlays (the UI), takes a capture
-// when one was asked for, and shows the picture.
+// colours and texture offsets. In FrameEnd() it draws the interface (the widgets of the UI
+// package, see ui::UiPainter) and any other overlays, takes a capture when one was asked for,
+// and shows the picture.
 //
 // The window must outlive the renderer; the renderer keeps the UI screen size (UiScreen) equal
 // to the drawable size and the swap interval equal to the quality setting.
@@ -23,6 +24,10 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/render/Bitmap.h"
 
+namespace ui {
+class DrawList;
+}
+
 namespace render {
 
 class Camera;
@@ -31,12 +36,14 @@ class Mesh;
 class ShaderProgram;
 class ShadowMap;
 class Texture;
+class UiRenderer;
 class Window;
 
 class Renderer : public engine::EngineSystem {
 public:
   struct Options {
     int shadowMapSize = 2048;
+    bool drawInterface = true;
   };
   struct Stats {
     int drawCalls = 0;       // every draw call of the frame, shadow passes included
@@ -45,6 +52,7 @@ public:
     int culled = 0;          // mesh renderers left out of a camera's view (summed over cameras)
     long long triangles = 0;
     int cameras = 0;
+    int interfaceDrawCalls = 0; // counted in drawCalls too
   };
   using Overlay = std::function<void(glm::ivec2 drawableSize)>;
 
@@ -62,7 +70,8 @@ public:
   void Render() override;
   void FrameEnd(double realDelta) override;
 
-  // Drawn in the order added, after the scene, with depth off and alpha blending on.
+  // Drawn in the order added, after the scene and the interface, with depth off and alpha
+  // blending on.
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);
 
@@ -108,6 +117,8 @@ private:
   std::unique_ptr<ShaderProgram> shadow_;
   std::unique_ptr<ShadowMap> shadowMap_;
   std::unique_ptr<Environment> defaultEnvironment_;
+  std::unique_ptr<UiRenderer> interface_;
+  std::unique_ptr<ui::DrawList> interfaceList_;
   unsigned instanceBuffer_ = 0;
   std::vector<Item> items_;
   std::vector<std::uint32_t> order_;

@@ -112,4 +112,38 @@ void main() {
 )";
 }
 
+const char* ShaderSources::UiVertex() {
+  return R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+
+uniform vec2 uScreenSize;
+
+out vec2 vUv;
+out vec4 vColor;
+
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* ShaderSources::UiFragment() {
+  return R"(
+in vec2 vUv;
+in vec4 vColor;
+
+uniform sampler2D uTexture;
+
+out vec4 fragColor;
+
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+}
+
 } // namespace render

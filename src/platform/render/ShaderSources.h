@@ -5,6 +5,7 @@
 // Lit:    instanced meshes lit by the sun and the ambient light, with the main texture, vertex
 //         and instance colours, a hard shadow-map lookup and linear distance fog.
 // Shadow: instanced meshes into the sun's depth map.
+// Ui:     the interface's triangles in window pixels, textured and coloured.
 //
 // Vertex attributes: 0 position, 1 normal, 2 texture coordinate, 3 vertex colour; per instance:
 // 4-7 world matrix columns, 8 tint (the material's "_Color"), 9 texture offset (xy) and scale
@@ -18,6 +19,8 @@ public:
   static const char* LitFragment();
   static const char* ShadowVertex();
   static const char* ShadowFragment();
+  static const char* UiVertex();
+  static const char* UiFragment();
 };
 
 } // namespace render

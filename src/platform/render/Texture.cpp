@@ -21,6 +21,7 @@ Texture::~Texture() {
 
 glm::ivec2 Texture::Size() const {
   glm::ivec2 s = SourceSize();
+  if (!followsTextureLimit) return s;
   for (int i = 0; i < QualitySettings::MasterTextureLimit(); ++i) s = glm::max(s / 2, glm::ivec2(1));
   return s;
 }
@@ -36,9 +37,7 @@ void Texture::Upload() const {
   glGeneration_ = Window::ContextGeneration();
   glPixelsVersion_ = pixelsVersion_;
   glLimitVersion_ = QualitySettings::TextureLimitVersion();
-  glLimit_ = QualitySettings::MasterTextureLimit();
-
-  const Bitmap reduced = source_.Reduced(glLimit_);
+  const Bitmap reduced = source_.Reduced(followsTextureLimit ? QualitySettings::MasterTextureLimit() : 0);
   // GL counts rows from the bottom: hand them over flipped so texture v runs up the picture.
   Bitmap flipped = reduced;
   flipped.FlipRows();

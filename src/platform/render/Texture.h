@@ -32,6 +32,8 @@ public:
   // Smooth (mipmapped) or blocky sampling; wrap-around or clamped edges.
   bool smooth = true;
   bool repeat = true;
+  // Whether the master texture limit applies (not to text: glyphs halved are unreadable).
+  bool followsTextureLimit = true;
 
   // Binds to texture unit `unit`, making or rebuilding the GL texture first. Needs a current
   // context.
@@ -49,7 +51,6 @@ private:
   mutable std::uint32_t glGeneration_ = 0;
   mutable std::uint32_t glPixelsVersion_ = 0;
   mutable std::uint32_t glLimitVersion_ = 0;
-  mutable int glLimit_ = -1;
 };
 
 } // namespace render

@@ -39,13 +39,13 @@ glm::vec2 RadialEdge(const Rect& r, float turn) {
 
 } // namespace
 
-void UiPainter::Paint(const engine::Engine& engine, DrawList& out) {
+void UiPainter::Paint(engine::Engine& engine, DrawList& out) {
   out.Clear();
   const UiInput* input = UiInput::Find(engine);
   const InputField* focused = input ? input->Focused() : nullptr;
   for (const auto& scene : engine.LoadedScenes())
     for (const engine::Object* root : scene->Roots()) PaintObject(*root, focused, out);
-  for (const engine::Object* root : const_cast<engine::Engine&>(engine).PersistentScene().Roots())
+  for (const engine::Object* root : engine.PersistentScene().Roots())
     PaintObject(*root, focused, out);
 }
 

@@ -30,7 +30,7 @@ class Widget;
 class UiPainter {
 public:
   // Clears `out` and fills it with the interface of `engine` as it stands.
-  static void Paint(const engine::Engine& engine, DrawList& out);
+  static void Paint(engine::Engine& engine, DrawList& out);
 
   static void PaintImage(const Image& image, glm::vec4 tint, DrawList& out);
   static void PaintText(const Text& text, glm::vec4 tint, DrawList& out, bool caret = false);

@@ -1,6 +1,6 @@
-#include "platform/traffic/CityRandom.h"
+#include "platform/engine/RandomStream.h"
 
-namespace traffic {
+namespace engine {
 namespace {
 
 std::uint64_t SplitMix(std::uint64_t& x) {
@@ -14,12 +14,11 @@ std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); 
 
 } // namespace
 
-void CityRandom::Seed(std::uint64_t seed) {
+void RandomStream::Seed(std::uint64_t seed) {
   for (auto& word : s_) word = SplitMix(seed);
 }
 
-// xoshiro256**.
-std::uint64_t CityRandom::NextBits() {
+std::uint64_t RandomStream::NextBits() {
   const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
   const std::uint64_t t = s_[1] << 17;
   s_[2] ^= s_[0];
@@ -31,9 +30,10 @@ std::uint64_t CityRandom::NextBits() {
   return result;
 }
 
-int CityRandom::Range(int minInclusive, int maxExclusive) {
+int RandomStream::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  // Rejection sampling keeps every value equally likely.
   const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   std::uint64_t r;
   do {
@@ -42,13 +42,14 @@ int CityRandom::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(r % span));
 }
 
-float CityRandom::Value() {
+float RandomStream::Value() {
+  // 24 random bits over 2^24 - 1 so both 0 and 1 can come up.
   const std::uint32_t bits = static_cast<std::uint32_t>(NextBits() >> 40);
   return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
 }
 
-float CityRandom::Range(float minInclusive, float maxInclusive) {
+float RandomStream::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-} // namespace traffic
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// The interface pass: draws a ui::DrawList over the scene in window pixels with alpha
+// blending, one draw call per command. Sprites come from the texture library
+// ("sprites/<name>"), glyph atlases from the fonts that made them.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace ui {
+class DrawList;
+}
+
+namespace render {
+
+class ShaderProgram;
+class Texture;
+
+class UiRenderer {
+public:
+  UiRenderer();
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Needs a current context; false with the reason in `error`.
+  bool Setup(std::string& error);
+  // Draws `list` on a window `size` pixels big. Returns the draw calls made.
+  int Draw(const ui::DrawList& list, glm::ivec2 size);
+
+private:
+  const Texture& TextureFor(const std::string& key);
+
+  std::unique_ptr<ShaderProgram> program_;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::map<std::string, std::shared_ptr<Texture>> atlases_;
+};
+
+} // namespace render

@@ -1,0 +1,55 @@
+#pragma once
+// Settings shared by every car of the vehicle package, kept for the whole run (across scene
+// loads): the handling preset (by DriveBehavior), the input type and mobile input style, and
+// the switches that suppress skid marks and particle effects (quality settings).
+//
+// The five presets are read once from assets/vehicles/Handling.json ({"presets": {"Drift":
+// {...}, ...}}), over the built-in defaults; ReloadPresets reads the file again.
+
+#include <array>
+
+#include "platform/vehicle/DriveBehavior.h"
+#include "platform/vehicle/HandlingPreset.h"
+#include "platform/vehicle/InputStyle.h"
+
+namespace vehicle {
+
+class VehicleSettings {
+public:
+  static constexpr const char* kHandlingPath = "vehicles/Handling";
+
+  static DriveBehavior Behavior() { return behavior_; }
+  static void SetBehavior(DriveBehavior behavior) { behavior_ = behavior; }
+  // By index (Simulator 0 ... Fun 4); an index out of range is logged and changes nothing.
+  static void SetBehaviorIndex(int index);
+  // The preset of the current behaviour, or of any.
+  static const HandlingPreset& Preset() { return Preset(behavior_); }
+  static const HandlingPreset& Preset(DriveBehavior behavior);
+  static void ReloadPresets();
+
+  static InputType GetInputType() { return inputType_; }
+  static void SetInputType(InputType type) { inputType_ = type; }
+  static MobileInputStyle GetMobileInputStyle() { return mobileStyle_; }
+  static void SetMobileInputStyle(MobileInputStyle style) { mobileStyle_ = style; }
+
+  static bool SkidMarksSuppressed() { return noSkidMarks_; }
+  static void SetSkidMarksSuppressed(bool suppressed) { noSkidMarks_ = suppressed; }
+  static bool ParticlesSuppressed() { return noParticles_; }
+  static void SetParticlesSuppressed(bool suppressed) { noParticles_ = suppressed; }
+
+  // Back to the start-up state (tests): Fun, desktop input, buttons, effects on, presets re-read.
+  static void Reset();
+
+private:
+  static void EnsureLoaded();
+
+  static inline DriveBehavior behavior_ = DriveBehavior::Fun;
+  static inline InputType inputType_ = InputType::Desktop;
+  static inline MobileInputStyle mobileStyle_ = MobileInputStyle::Buttons;
+  static inline bool noSkidMarks_ = false;
+  static inline bool noParticles_ = false;
+  static inline bool loaded_ = false;
+  static inline std::array<HandlingPreset, kDriveBehaviorCount> presets_{};
+};
+
+} // namespace vehicle
