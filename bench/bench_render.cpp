@@ -1,7 +1,7 @@
 // What a frame of the city costs to draw at 1280x720 (hidden window; run it with
 // SDL_VIDEODRIVER=offscreen where there is no display): about 2,000 building blocks on a
 // ground plane, 40 cars (body and four wheels each) moving every frame, a sun, fog, and the
-// camera behind one car. Each iteration is one engine frame plus glFinish, so the time is what
+// camera behind one car, and a HUD (panel, texts, fuel bar, radial timer). Each iteration is one engine frame plus glFinish, so the time is what
 // the GPU (llvmpipe here) really spent.
 //
 //   SDL_VIDEODRIVER=offscreen ./build/bin/bench_render --benchmark_min_time=2
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -34,6 +35,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiScreen.h"
 
 namespace {
@@ -97,17 +100,47 @@ struct City {
     }
     for (int i = 0; i < kCars; ++i) {
       engine::Object* car = engine->CreateObject("Car");
-      const glm::vec4 paint((i * 37 % 10) / 10.0f, (i * 53 % 10) / 10.0f, (i * 71 % 10) / 10.0f, 1);
+      const glm::vec4 paint(((i + 7) * 37 % 10) / 10.0f, ((i + 7) * 53 % 10) / 10.0f, ((i + 7) * 71 % 10) / 10.0f, 1);
       Shape("Body", "CarBody", {0, 0.9f, 0}, {1.8f, 1.3f, 4.2f}, paint, car);
       for (int w = 0; w < 4; ++w)
         Shape("Wheel", "Wheel", {w % 2 ? 0.85f : -0.85f, 0.35f, w / 2 ? 1.35f : -1.35f}, {0.25f, 0.7f, 0.7f},
               glm::vec4(1), car);
       cars.push_back(car);
     }
+    Hud();
     camera = engine->CreateObject("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<render::Camera>()->farClipPlane = 600;
     Move();
+  }
+
+  // A driving HUD: a coin panel with text, a fuel bar and a radial countdown.
+  void Hud() {
+    auto widget = [&](const std::string& name, glm::vec2 anchor, glm::vec2 min, glm::vec2 max, auto* type) {
+      engine::Object* o = engine->CreateObject(name);
+      auto* w = o->AddComponent<std::remove_pointer_t<decltype(type)>>();
+      w->anchorMin = w->anchorMax = anchor;
+      w->offsetMin = min;
+      w->offsetMax = max;
+      return w;
+    };
+    widget("pnlCoins", glm::vec2(0, 1), {20, -80}, {300, -20}, static_cast<ui::Image*>(nullptr))->color = {0, 0, 0, 0.5f};
+    auto* coins = widget("txtTotalCoins", glm::vec2(0, 1), {36, -80}, {300, -20}, static_cast<ui::Text*>(nullptr));
+    coins->text = "Coins 1,250";
+    coins->fontSize = 36;
+    coins->alignment = ui::TextAlignment::Left;
+    auto* fuel = widget("imgFuel", glm::vec2(0.5f, 0), {-200, 30}, {200, 50}, static_cast<ui::Image*>(nullptr));
+    fuel->color = {0.2f, 0.9f, 0.3f, 0.9f};
+    fuel->fillMethod = ui::FillMethod::Horizontal;
+    fuel->SetFillAmount(0.7f);
+    auto* timer = widget("imgTimer", glm::vec2(1, 1), {-120, -120}, {-20, -20}, static_cast<ui::Image*>(nullptr));
+    timer->color = {1, 0.8f, 0.1f, 0.9f};
+    timer->fillMethod = ui::FillMethod::Radial360;
+    timer->SetFillAmount(0.6f);
+    auto* speed = widget("txtSpeed", glm::vec2(1, 0), {-300, 20}, {-30, 90}, static_cast<ui::Text*>(nullptr));
+    speed->text = "72 km/h";
+    speed->fontSize = 48;
+    speed->alignment = ui::TextAlignment::Right;
   }
 
   // Cars drive along the streets between the blocks; the camera follows the first one.

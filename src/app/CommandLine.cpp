@@ -22,6 +22,10 @@ const char* CommandLine::Usage() {
          "                     (default $XDG_DATA_HOME/citydrive or ~/.local/share/citydrive)\n"
          "  --screenshot FILE  after the run, draw one more frame and save it as a PNG\n"
          "                     (needs a window: SDL_VIDEODRIVER=offscreen works without a display)\n"
+         "  --script FILE      play FILE from the first scene, one command a line, as a player\n"
+         "                     would (see README.md, \"Scripted play\"); 1/60 s frames. Prints a\n"
+         "                     line per command; exit code 0 all ok, 1 a command failed, 2 the\n"
+         "                     script does not parse\n"
          "  --help             show this text\n";
 }
 
@@ -75,11 +79,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         return cl;
       }
       cl.screenshot = *v;
+    } else if (a == "--script") {
+      auto v = value("--script");
+      if (!v) return cl;
+      if (v->empty()) {
+        error = "bad value for --script: empty";
+        return cl;
+      }
+      cl.script = *v;
     } else {
       error = "unknown option " + a + " (see --help)";
       return cl;
     }
   }
   if (cl.headless && cl.screenshot) error = "--screenshot needs a window: leave out --headless";
+  else if (cl.script && cl.frames) error = "--frames and --script do not go together: the script says how long to play";
   return cl;
 }

@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed; // engine random seed
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot; // PNG of the frame after the run's last frame
+  std::optional<std::string> script;     // play script to carry out instead of free frames
 
   // Error text when the arguments do not parse ("unknown option --x", "bad value for --frames").
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

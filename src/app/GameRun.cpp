@@ -4,9 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/GameSetup.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptRunner.h"
 #include "platform/currency/CurrencyStore.h"
 #include "platform/device/LocalConfig.h"
 #include "platform/engine/Assets.h"
@@ -41,9 +45,31 @@ render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine) {
   return renderer->Ready() ? renderer : nullptr;
 }
 
+// A scripted run steps 1/60 s frames; with a window they are paced to the clock, so a person
+// can watch the script play.
+int RunScript(const std::vector<ScriptCommand>& script, engine::Engine& engine, render::Window& window) {
+  ScriptRunner runner(engine, std::cout);
+  const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kFrame));
+  auto next = std::chrono::steady_clock::now();
+  runner.SetFrame([&] {
+    if (g_stop || (window.IsOpen() && !window.PollEvents())) return false;
+    if (window.IsOpen()) std::this_thread::sleep_until(next += frame);
+    engine.Step(kFrame);
+    return true;
+  });
+  return runner.Run(script);
+}
+
 } // namespace
 
 int GameRun::Run() {
+  // A script is read and checked before anything starts: one that does not parse plays nothing.
+  std::vector<ScriptCommand> script;
+  if (cl_.script) {
+    ScriptParser::Result parsed = ScriptParser::ParseFile(*cl_.script);
+    if (!parsed.Ok()) return ScriptRunner::ReportParseErrors(parsed, std::cout);
+    script = std::move(parsed.commands);
+  }
   engine::Random::Seed(cl_.seed.value_or(1));
 
   const std::filesystem::path dataDir = engine::DataFolder::Resolve(cl_.dataDir);
@@ -73,7 +99,8 @@ int GameRun::Run() {
       // exactly; a played run follows the clock.
       const bool fixedStep = !window.IsOpen() || cl_.frames || cl_.screenshot;
       auto last = std::chrono::steady_clock::now();
-      for (long long i = 0; !g_stop && (!cl_.frames || i < *cl_.frames); ++i) {
+      if (cl_.script) exitCode = RunScript(script, engine, window);
+      for (long long i = 0; !cl_.script && !g_stop && (!cl_.frames || i < *cl_.frames); ++i) {
         if (window.IsOpen() && !window.PollEvents()) break;
         double dt = kFrame;
         if (!fixedStep) {

@@ -15,6 +15,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
+#include "platform/vehicle/VehicleComponents.h"
 #include "services/ServicesComponents.h"
 
 void GameSetup::RegisterComponents() {
@@ -23,6 +24,7 @@ void GameSetup::RegisterComponents() {
   RegisterAudioComponents();
   RegisterPhysicsComponents();
   traffic::RegisterTrafficComponents();
+  vehicle::RegisterVehicleComponents();
   RegisterServicesComponents();
 }
 

@@ -71,7 +71,11 @@ const Texture& UiRenderer::TextureFor(const std::string& key) {
     }
     return *atlas;
   }
-  if (auto sprite = TextureLibrary::Find(key)) return *sprite;
+  if (auto sprite = TextureLibrary::Find(key)) {
+    // Interface pictures stop at their edges (a stretched sprite must not bleed round).
+    if (!sprite->GlName()) sprite->repeat = false;
+    return *sprite;
+  }
   return *TextureLibrary::White();
 }
 

@@ -26,6 +26,15 @@ void VehicleWheel::OnCreated() {
   mounted_ = true;
 }
 
+void VehicleWheel::Setup(bool front, float radius, float suspensionDistance) {
+  front_ = front;
+  radius_ = std::max(radius, 0.05f);
+  suspensionDistance_ = suspensionDistance <= 0 ? 0.05f : suspensionDistance;
+  mounted_ = false;
+  OnCreated();
+  ApplyToBullet();
+}
+
 engine::Transform& VehicleWheel::ModelTransform() const { return GetTransform(); }
 
 void VehicleWheel::SetRadius(float radius) {

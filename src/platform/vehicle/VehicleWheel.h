@@ -29,6 +29,10 @@ public:
 
   void OnCreated() override;
 
+  // For code that builds a car: sets the wheel up and takes its mount again from the node's
+  // current place. Call before the car first drives.
+  void Setup(bool front, float radius, float suspensionDistance);
+
   // --- Settings ------------------------------------------------------------------------------
   bool IsFront() const { return front_; }
   void SetFront(bool front) { front_ = front; }

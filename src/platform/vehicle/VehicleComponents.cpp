@@ -1,0 +1,17 @@
+#include "platform/vehicle/VehicleComponents.h"
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleWheel.h"
+
+namespace vehicle {
+
+void RegisterVehicleComponents() {
+  auto& r = engine::TypeRegistry::Instance();
+  r.Register<VehicleController>("VehicleController");
+  r.Register<VehicleWheel>("VehicleWheel");
+  r.Register<ChaseCamera>("ChaseCamera");
+}
+
+} // namespace vehicle
