@@ -221,7 +221,8 @@ bool ScriptRunner::Reaches(const engine::Object& object, glm::vec2 point, std::s
   }
   const engine::Object* receiver = PointerReceiver(&hit->GetObject());
   if (receiver == &object) return true;
-  why = name + " is covered by " + Quoted(hit->GetObject().Path()) + " at " + FormatPoint(point);
+  // Name what would take the tap instead (a button under its label), else the widget on top.
+  why = name + " is covered by " + Quoted((receiver ? *receiver : hit->GetObject()).Path()) + " at " + FormatPoint(point);
   return false;
 }
 

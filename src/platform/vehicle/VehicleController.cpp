@@ -16,12 +16,12 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/physics/SolidRaycaster.h"
 #include "platform/vehicle/HandlingPreset.h"
 #include "platform/vehicle/InputSource.h"
 #include "platform/vehicle/PlayerInput.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "platform/vehicle/WheelRaycaster.h"
 
 namespace vehicle {
 namespace {
@@ -138,7 +138,7 @@ bool VehicleController::EnsureVehicle() {
   if (!chassis) return false;
 
   world_ = world;
-  raycaster_ = std::make_unique<physics::SolidRaycaster>(*world, body);
+  raycaster_ = std::make_unique<WheelRaycaster>(world->Bullet(), body);
   btRaycastVehicle::btVehicleTuning tuning;
   tuning.m_suspensionStiffness = spec_.suspensionStiffness;
   tuning.m_suspensionCompression = spec_.dampingCompression;
@@ -332,8 +332,14 @@ void VehicleController::OnPhysicsStep() {
     wanted = std::clamp(wanted, -limit, limit);
     float yawAccel = -p.stability * 8.0f * (yawRate - wanted);
     if (p.driftAssist > 0) {
-      const float over = Clamp01((std::abs(driftAngle_) - p.maxDriftAngle) / 10.0f);
-      yawAccel -= p.driftAssist * 6.0f * over * yawRate;
+      // Past the preset's widest slide, the yaw that would spin the car is taken away.
+      const float over = Clamp01((std::abs(driftAngle_) - (p.maxDriftAngle - 10.0f)) / 10.0f);
+      yawAccel -= p.driftAssist * 12.0f * over * yawRate;
+      // A sliding tyre passes little drive to the road (Bullet scales it with the slide): the
+      // assist keeps the car moving along its path while the player stays on the throttle.
+      const float slide = Clamp01((std::abs(driftAngle_) - 8.0f) / 12.0f);
+      if (slide > 0 && drive > 0)
+        body.AddForce(velocity / speed * (p.driftAssist * slide * drive * 0.6f * DriveForce(speed, false, p)));
     }
     if (yawAccel != 0) body.AddTorque(up * yawAccel, physics::ForceMode::Acceleration);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The vehicle controller: one component on every drivable car, built on Bullet's raycast
-// vehicle with a wheel raycaster that ignores trigger volumes and the car itself.
+// vehicle with a wheel raycaster that ignores trigger volumes and the car itself
+// (WheelRaycaster).
 //
 // The car's object carries a RigidBody and a solid collider (the body); its wheels are
 // VehicleWheel components on child nodes (listed in `wheels`, or found below the car in
@@ -40,12 +41,12 @@ namespace physics {
 class Collision;
 class PhysicsWorld;
 class RigidBody;
-class SolidRaycaster;
 } // namespace physics
 
 namespace vehicle {
 
 class InputSource;
+class WheelRaycaster;
 class VehicleWheel;
 struct HandlingPreset;
 
@@ -167,7 +168,7 @@ private:
 
   // Bullet.
   physics::PhysicsWorld* world_ = nullptr;
-  std::unique_ptr<physics::SolidRaycaster> raycaster_;
+  std::unique_ptr<WheelRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   bool actionAdded_ = false;
   std::vector<glm::vec3> mounts_; // suspension mounts in the car's own axes

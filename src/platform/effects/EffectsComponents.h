@@ -1,0 +1,8 @@
+#pragma once
+// Registers the effect components (MeshExplosion) with the scene loader. Safe to call twice.
+
+namespace effects {
+
+void RegisterEffectsComponents();
+
+} // namespace effects

@@ -1,0 +1,137 @@
+#include "platform/vehicle/WheelRaycaster.h"
+
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/QueryFilter.h"
+
+namespace vehicle {
+namespace {
+
+// The ray from `from` to `to` against a box at `frame`: the entry fraction and the outward
+// normal there. Rays that start inside the box, or miss it, give nothing.
+bool RayBox(const btVector3& from, const btVector3& to, const btTransform& frame, const btVector3& half, btScalar& fraction,
+            btVector3& normal) {
+  const btTransform inv = frame.inverse();
+  const btVector3 o = inv(from);
+  const btVector3 d = inv.getBasis() * (to - from);
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < btScalar(1e-12)) {
+      if (o[i] < -half[i] || o[i] > half[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[i] - o[i]) / d[i];
+    btScalar t1 = (half[i] - o[i]) / d[i];
+    btScalar s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      sign = s;
+    }
+    if (t1 < leave) leave = t1;
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false; // starts inside
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  fraction = enter;
+  normal = frame.getBasis() * n;
+  return true;
+}
+
+struct ClosestSolid : btCollisionWorld::RayResultCallback {
+  const physics::QueryFilter& filter;
+  btVector3 from, to;
+  mutable physics::Collider* collider = nullptr;
+  mutable btVector3 normal{0, 1, 0};
+  mutable btScalar best = 1;
+
+  ClosestSolid(const physics::QueryFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {
+    m_collisionFilterGroup = physics::PhysicsWorld::kGroupQuery;
+    m_collisionFilterMask = physics::PhysicsWorld::kSolidGroups;
+  }
+
+  void Offer(btScalar fraction, const btVector3& n, physics::Collider* c) const {
+    if (fraction >= best) return;
+    best = fraction;
+    normal = n;
+    collider = c;
+  }
+
+  // Boxes are tested here, exactly, and kept from Bullet's own test.
+  bool TestBoxes(const btCollisionObject* o) const {
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& frame = o->getWorldTransform();
+    btScalar f;
+    btVector3 n;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      physics::Collider* c = physics::PhysicsWorld::ColliderOf(o, 0);
+      if (c && physics::PhysicsWorld::Accepts(filter, *c) &&
+          RayBox(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), f, n))
+        Offer(f, n, c);
+      return true;
+    }
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+      if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      physics::Collider* c = physics::PhysicsWorld::ColliderOf(o, i);
+      if (!c || !physics::PhysicsWorld::Accepts(filter, *c)) continue;
+      const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+      if (RayBox(from, to, frame * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), f, n)) Offer(f, n, c);
+    }
+    return true;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const physics::RigidBody* body = physics::PhysicsWorld::BodyOf(o);
+    if (filter.ignoreBody && body == filter.ignoreBody) return false;
+    if (!body && !physics::PhysicsWorld::ColliderOf(o)) return false; // not one of ours
+    return !TestBoxes(o);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    physics::Collider* c = physics::PhysicsWorld::ColliderOf(r.m_collisionObject, child);
+    if (!c || !physics::PhysicsWorld::Accepts(filter, *c)) return m_closestHitFraction;
+    const btVector3 n =
+        normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Offer(r.m_hitFraction, n, c);
+    return m_closestHitFraction;
+  }
+};
+
+} // namespace
+
+WheelRaycaster::WheelRaycaster(btDynamicsWorld& world, const physics::RigidBody* ownBody, std::uint32_t layerMask)
+    : world_(world), ownBody_(ownBody), layerMask_(layerMask) {}
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  ++casts_;
+  physics::QueryFilter filter;
+  filter.ignoreBody = ownBody_;
+  filter.layerMask = layerMask_;
+  filter.includeTriggers = false;
+  ClosestSolid ray(filter, from, to);
+  world_.rayTest(from, to, ray);
+  if (!ray.collider) return nullptr;
+  result.m_hitPointInWorld = from.lerp(to, ray.best);
+  result.m_hitNormalInWorld = ray.normal.normalized();
+  result.m_distFraction = ray.best;
+  return ray.collider;
+}
+
+} // namespace vehicle
