@@ -1,13 +1,16 @@
 #include "app/GameSetup.h"
 
 #include "audio/AudioComponents.h"
+#include "game/GameComponents.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/ads/AdNetworkSystem.h"
 #include "platform/analytics/AnalyticsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/LocalConfig.h"
+#include "platform/effects/EffectsComponents.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Keyboard.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -26,6 +29,8 @@ void GameSetup::RegisterComponents() {
   traffic::RegisterTrafficComponents();
   vehicle::RegisterVehicleComponents();
   RegisterServicesComponents();
+  effects::RegisterEffectsComponents();
+  RegisterGameComponents();
 }
 
 void GameSetup::InstallSystems(engine::Engine& engine) {
@@ -35,6 +40,7 @@ void GameSetup::InstallSystems(engine::Engine& engine) {
   engine.AddSystem<physics::PhysicsWorld>();
   ui::UiScreen::Of(engine); // 1280x720 until a window says otherwise
   ui::UiInput::Of(engine);
+  input::Keyboard::Of(engine);
   // The ad network and analytics stand-ins start afresh, with no data folder until the run
   // names one (device::LocalConfig::SetDataFolder).
   device::LocalConfig::Reset();

@@ -184,8 +184,13 @@ void VehicleController::DropVehicle() {
 // --- Driving ----------------------------------------------------------------------------------
 
 float VehicleController::Speed() const {
+  // In the car's own plane: Bullet's vehicle pushes the body up by a step's worth of gravity
+  // after the world has moved it, so a car at rest carries a small upward velocity between steps.
   const physics::RigidBody* body = Body();
-  return body ? glm::length(body->Velocity()) * kToKmh : 0.0f;
+  if (!body) return 0.0f;
+  const glm::vec3 v = body->Velocity();
+  const glm::vec3 up = GetTransform().Up();
+  return glm::length(v - up * glm::dot(v, up)) * kToKmh;
 }
 
 float VehicleController::ForwardSpeed() const {
@@ -312,13 +317,34 @@ void VehicleController::OnPhysicsStep() {
     info.m_frictionSlip = grip;
   }
 
-  // What Bullet's vehicle leaves out: air drag, rolling resistance, downforce.
+  // What Bullet's vehicle leaves out: air drag, rolling resistance, engine braking, downforce.
   glm::vec3 extra = -0.5f * kAirDensity * spec_.dragCoefficient * spec_.frontalArea * speed * velocity;
   if (groundedWheels_ > 0) {
     const float share = static_cast<float>(groundedWheels_) / static_cast<float>(wheels_.size());
     const float rolling = spec_.rollingResistance * spec_.mass * kGravity * share * Clamp01(std::abs(forwardSpeed));
     extra -= forward * (forwardSpeed >= 0 ? rolling : -rolling);
+    if (drive == 0 && brake == 0 && in.handbrake == 0) {
+      const float engineBrake = spec_.engineBraking * share * Clamp01(std::abs(forwardSpeed) / 2.0f);
+      extra -= forward * (forwardSpeed >= 0 ? engineBrake : -engineBrake);
+    }
     extra -= up * (p.downforce * speed * speed);
+  }
+  // Held at a standstill, the braked tyres carry the slope's pull the way static friction does.
+  // Bullet's vehicle only stops the car after gravity has moved it a little each step, which
+  // would let a parked car creep downhill; this keeps it where it is, up to what the tyres grip.
+  if (hold && groundedWheels_ >= 3) {
+    glm::vec3 normal(0.0f);
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+      if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact)
+        normal += physics::ToGlm(vehicle_->getWheelInfo(i).m_raycastInfo.m_contactNormalWS);
+    if (glm::length(normal) > 1e-3f) {
+      normal = glm::normalize(normal);
+      const glm::vec3 gravity = world_->Gravity();
+      const glm::vec3 pull = gravity - normal * glm::dot(gravity, normal);
+      const float most = baseGrip * std::abs(glm::dot(gravity, normal));
+      const float pullLength = glm::length(pull);
+      if (pullLength > 1e-4f) extra -= pull * (spec_.mass * std::min(1.0f, most / pullLength));
+    }
   }
   body.AddForce(extra);
 

@@ -30,6 +30,7 @@ VehicleSpec VehicleSpec::Read(const nlohmann::json& record, const std::string& w
   r.Number("dragCoefficient", s.dragCoefficient, 0, 3);
   r.Number("frontalArea", s.frontalArea, 0.1f, 20);
   r.Number("rollingResistance", s.rollingResistance, 0, 0.5f);
+  r.Number("engineBraking", s.engineBraking, 0, 1e5f);
   r.Number("wheelRadius", s.wheelRadius, 0.05f, 2);
   r.Number("suspensionDistance", s.suspensionDistance, 0.05f, 2);
   r.Number("suspensionStiffness", s.suspensionStiffness, 1, 500);
@@ -85,6 +86,7 @@ nlohmann::json VehicleSpec::ToJson() const {
           {"dragCoefficient", dragCoefficient},
           {"frontalArea", frontalArea},
           {"rollingResistance", rollingResistance},
+          {"engineBraking", engineBraking},
           {"wheelRadius", wheelRadius},
           {"suspensionDistance", suspensionDistance},
           {"suspensionStiffness", suspensionStiffness},

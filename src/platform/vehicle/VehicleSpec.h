@@ -39,6 +39,7 @@ struct VehicleSpec {
   float dragCoefficient = 0.32f;
   float frontalArea = 2.2f;
   float rollingResistance = 0.013f;
+  float engineBraking = 700; // N, rolling in gear with the throttle released (or a dead engine)
 
   // Wheels and suspension (Bullet's raycast vehicle: stiffness and damping per unit of mass).
   float wheelRadius = 0.34f;

@@ -1,0 +1,243 @@
+// One physics frame of the generated city with the player's car (the vehicle controller on
+// Bullet's raycast vehicle, driven by the built-in driver) and 40 traffic cars round it, next
+// to a bare Bullet world stepping the same bodies against the same scenery in this program:
+// the same 40 boxes pushed along their headings and the player's car as Bullet's own raycast
+// vehicle with its default wheel raycaster. The ratio is what our layers cost on top of
+// Bullet's own step: the engine's frame, the physics world's bookkeeping and events, the
+// traffic driving and the vehicle controller with its input.
+//
+//   ./build/bin/bench_vehicle_city --benchmark_min_time=0.5
+//
+// Besides the table it prints, at the end, the line
+//   city frame X us vs bare Bullet Y us, ratio Z
+//
+// Benchmarks:
+//   BM_CityFrameWithPlayerCar  Engine::Step of one 1/50 s frame
+//   BM_BareBulletCity          btDiscreteDynamicsWorld::stepSimulation of the same bodies
+
+#include <benchmark/benchmark.h>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/traffic/City.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "platform/vehicle/Autopilot.h"
+#include "platform/vehicle/CarBuilder.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 50.0;
+std::map<std::string, double> g_microseconds;
+
+struct CityScene {
+  CityScene() {
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    engine::Random::Seed(1);
+    vehicle::VehicleSettings::Reset();
+    e = std::make_unique<engine::Engine>();
+    e->AddSystem<physics::PhysicsWorld>();
+    city = e->CreateObject("City")->AddComponent<traffic::City>();
+    const auto& layout = city->Layout();
+    car = vehicle::CarBuilder::Build(*e, vehicle::VehicleSpec{}, {layout.spawn.x, 0.05f, layout.spawn.z}, layout.spawn.heading);
+    car->SetUsePlayerInput(false);
+    pilot = std::make_shared<vehicle::Autopilot>(city);
+    car->SetInputSource(pilot);
+    // A far corner of the city: the car drives the whole time the benchmark runs.
+    const auto bounds = layout.Bounds();
+    pilot->SetTarget({bounds.min.x + 20, 0, bounds.min.y + 20});
+    engine::Object* t = e->CreateObject("Traffic");
+    traffic = t->AddComponent<traffic::TrafficSystem>();
+    traffic->SetSeed(7);
+    traffic->SetPlayer(&car->GetObject());
+    traffic->SetPlayerLength(car->Spec().bodySize.z);
+    for (int i = 0; i < 50 * 10 && traffic->LiveCars() < 40; ++i) e->Step(kStep);
+    e->Step(kStep);
+  }
+  std::unique_ptr<engine::Engine> e;
+  traffic::City* city = nullptr;
+  traffic::TrafficSystem* traffic = nullptr;
+  vehicle::VehicleController* car = nullptr;
+  std::shared_ptr<vehicle::Autopilot> pilot;
+};
+
+void BM_CityFrameWithPlayerCar(benchmark::State& state) {
+  CityScene s;
+  for (auto _ : state) s.e->Step(kStep);
+  state.counters["cars"] = s.traffic->LiveCars();
+  state.counters["bodies"] = physics::PhysicsWorld::Current()->BodyCount();
+  state.counters["player_kmh"] = s.car->Speed();
+}
+BENCHMARK(BM_CityFrameWithPlayerCar)->Unit(benchmark::kMicrosecond);
+
+// The same scenery and bodies, straight in Bullet.
+struct BareWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+  std::vector<std::unique_ptr<btMotionState>> motions;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btRigidBody*> cars;
+
+  btRigidBody* Add(btCollisionShape* shape, const btTransform& at, float mass) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    motions.push_back(std::make_unique<btDefaultMotionState>(at));
+    bodies.push_back(std::make_unique<btRigidBody>(mass, motions.back().get(), shape, inertia));
+    world.addRigidBody(bodies.back().get());
+    return bodies.back().get();
+  }
+
+  explicit BareWorld(const CityScene& s) {
+    world.setGravity({0, -9.81f, 0});
+    const auto& layout = s.city->Layout();
+    const auto b = layout.Bounds();
+    btTransform t;
+    t.setIdentity();
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.Size().x * 0.5f + 40, 1, b.Size().y * 0.5f + 40)));
+    t.setOrigin({b.Center().x, -1, b.Center().y});
+    Add(shapes.back().get(), t, 0);
+    for (const auto& block : layout.blocks) {
+      if (block.buildings.empty()) continue;
+      auto compound = std::make_unique<btCompoundShape>();
+      const glm::vec2 c = layout.BlockBounds(block.column, block.row).Center();
+      for (const auto& g : block.buildings) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(g.width * 0.5f, g.height * 0.5f, g.depth * 0.5f)));
+        btTransform local;
+        local.setIdentity();
+        local.setOrigin({g.x - c.x, g.height * 0.5f, g.z - c.y});
+        compound->addChildShape(local, shapes.back().get());
+      }
+      t.setOrigin({c.x, 0, c.y});
+      Add(compound.get(), t, 0);
+      shapes.push_back(std::move(compound));
+    }
+    for (const auto& r : layout.ramps) {
+      auto mesh = std::make_unique<btTriangleMesh>();
+      const float hw = r.width * 0.5f, hl = r.length * 0.5f;
+      const btVector3 v[6] = {{-hw, 0, -hl}, {hw, 0, -hl}, {hw, 0, hl}, {-hw, 0, hl}, {hw, r.height, hl}, {-hw, r.height, hl}};
+      const int tri[] = {0, 5, 4, 0, 4, 1, 3, 2, 4, 3, 4, 5, 0, 3, 5, 1, 4, 2};
+      for (int i = 0; i < 18; i += 3) mesh->addTriangle(v[tri[i]], v[tri[i + 1]], v[tri[i + 2]]);
+      shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true));
+      meshes.push_back(std::move(mesh));
+      t.setOrigin({r.x, 0, r.z});
+      t.setRotation(btQuaternion(btVector3(0, 1, 0), glm::radians(r.heading)));
+      Add(shapes.back().get(), t, 0);
+      t.setRotation(btQuaternion::getIdentity());
+    }
+    // The cars where the traffic has them, and the player.
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.9f, 0.75f, 2.2f)));
+    btCollisionShape* carShape = shapes.back().get();
+    auto place = [&](engine::Object& o, float mass) {
+      const glm::vec3 p = o.GetTransform().Position();
+      const glm::quat q = o.GetTransform().Rotation();
+      btTransform at;
+      at.setOrigin({p.x, p.y + 0.77f, p.z});
+      at.setRotation({q.x, q.y, q.z, q.w});
+      btRigidBody* body = Add(carShape, at, mass);
+      body->setAngularFactor({0, 1, 0});
+      body->setFriction(0.05f);
+      body->setActivationState(DISABLE_DEACTIVATION);
+      cars.push_back(body);
+    };
+    for (const traffic::TrafficCar* car : s.traffic->Cars()) place(car->GetObject(), 1200);
+    AddPlayer(*s.car);
+  }
+
+  // The player's car as Bullet's own raycast vehicle: the same box, mass, centre of mass and
+  // wheels, with Bullet's default wheel raycaster.
+  btRaycastVehicle::btVehicleTuning tuning;
+  std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  void AddPlayer(const vehicle::VehicleController& car) {
+    const vehicle::VehicleSpec& spec = car.Spec();
+    auto compound = std::make_unique<btCompoundShape>();
+    shapes.push_back(std::make_unique<btBoxShape>(physics::ToBullet(spec.bodySize * 0.5f)));
+    btTransform local;
+    local.setIdentity();
+    local.setOrigin(physics::ToBullet(spec.bodyCenter - spec.centerOfMass));
+    compound->addChildShape(local, shapes.back().get());
+    const engine::Transform& t = car.GetTransform();
+    btTransform at = physics::ToBullet(t.TransformPoint(spec.centerOfMass), t.Rotation());
+    btRigidBody* body = Add(compound.get(), at, spec.mass);
+    shapes.push_back(std::move(compound));
+    body->setActivationState(DISABLE_DEACTIVATION);
+    raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+    tuning.m_suspensionStiffness = spec.suspensionStiffness;
+    tuning.m_suspensionCompression = spec.dampingCompression;
+    tuning.m_suspensionDamping = spec.dampingRelaxation;
+    tuning.m_frictionSlip = 1.6f;
+    vehicle = std::make_unique<btRaycastVehicle>(tuning, body, raycaster.get());
+    vehicle->setCoordinateSystem(0, 1, 2);
+    for (int i = 0; i < car.Bullet()->getNumWheels(); ++i) {
+      const btWheelInfo& w = car.Bullet()->getWheelInfo(i);
+      vehicle->addWheel(w.m_chassisConnectionPointCS, w.m_wheelDirectionCS, w.m_wheelAxleCS, w.m_suspensionRestLength1,
+                        w.m_wheelsRadius, tuning, w.m_bIsFrontWheel);
+    }
+    world.addAction(vehicle.get());
+  }
+
+  void Step() {
+    // Each traffic car pushed to 10 m/s along its heading, as the traffic's velocity control
+    // does; the player's car on a steady throttle.
+    for (btRigidBody* car : cars) {
+      const btVector3 forward = car->getWorldTransform().getBasis().getColumn(2);
+      const btVector3 change = (forward * 10.0f - car->getLinearVelocity()) / static_cast<btScalar>(kStep);
+      car->applyCentralForce(change * 0.1f / car->getInvMass());
+    }
+    for (int w = 2; w < vehicle->getNumWheels(); ++w) vehicle->applyEngineForce(1500, w);
+    world.stepSimulation(static_cast<btScalar>(kStep), 0);
+  }
+};
+
+void BM_BareBulletCity(benchmark::State& state) {
+  CityScene s;
+  BareWorld bare(s);
+  for (int i = 0; i < 10; ++i) bare.Step();
+  for (auto _ : state) bare.Step();
+  state.counters["cars"] = static_cast<double>(bare.cars.size());
+}
+BENCHMARK(BM_BareBulletCity)->Unit(benchmark::kMicrosecond);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+        g_microseconds[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double ours = g_microseconds["BM_CityFrameWithPlayerCar"], bare = g_microseconds["BM_BareBulletCity"];
+  if (ours > 0 && bare > 0)
+    std::printf("city frame %.1f us vs bare Bullet %.1f us, ratio %.2f\n", ours, bare, ours / bare);
+  benchmark::Shutdown();
+  return 0;
+}

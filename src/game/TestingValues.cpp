@@ -1,0 +1,5 @@
+#include "game/TestingValues.h"
+
+#include "platform/vehicle/VehicleSettings.h"
+
+void TestingValues::OnCreated() { vehicle::VehicleSettings::SetInputType(vehicle::InputType::Mobile); }
