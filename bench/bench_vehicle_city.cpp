@@ -55,7 +55,7 @@ struct CityScene {
     e->AddSystem<physics::PhysicsWorld>();
     city = e->CreateObject("City")->AddComponent<traffic::City>();
     const auto& layout = city->Layout();
-    car = vehicle::CarBuilder::Build(*e, vehicle::VehicleSpec{}, {layout.spawn.x, 0.05f, layout.spawn.z}, layout.spawn.heading);
+    car = vehicle::CarBuilder::Build(*e, vehicle::VehicleTuning{}, {layout.spawn.x, 0.05f, layout.spawn.z}, layout.spawn.heading);
     car->SetUsePlayerInput(false);
     pilot = std::make_shared<vehicle::Autopilot>(city);
     car->SetInputSource(pilot);
@@ -66,7 +66,7 @@ struct CityScene {
     traffic = t->AddComponent<traffic::TrafficSystem>();
     traffic->SetSeed(7);
     traffic->SetPlayer(&car->GetObject());
-    traffic->SetPlayerLength(car->Spec().bodySize.z);
+    traffic->SetPlayerLength(car->Tuning().bodySize.z);
     for (int i = 0; i < 50 * 10 && traffic->LiveCars() < 40; ++i) e->Step(kStep);
     e->Step(kStep);
   }
@@ -170,22 +170,22 @@ struct BareWorld {
   std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   void AddPlayer(const vehicle::VehicleController& car) {
-    const vehicle::VehicleSpec& spec = car.Spec();
+    const vehicle::VehicleTuning& numbers = car.Tuning();
     auto compound = std::make_unique<btCompoundShape>();
-    shapes.push_back(std::make_unique<btBoxShape>(physics::ToBullet(spec.bodySize * 0.5f)));
+    shapes.push_back(std::make_unique<btBoxShape>(physics::ToBullet(numbers.bodySize * 0.5f)));
     btTransform local;
     local.setIdentity();
-    local.setOrigin(physics::ToBullet(spec.bodyCenter - spec.centerOfMass));
+    local.setOrigin(physics::ToBullet(numbers.bodyCenter - numbers.centerOfMass));
     compound->addChildShape(local, shapes.back().get());
     const engine::Transform& t = car.GetTransform();
-    btTransform at = physics::ToBullet(t.TransformPoint(spec.centerOfMass), t.Rotation());
-    btRigidBody* body = Add(compound.get(), at, spec.mass);
+    btTransform at = physics::ToBullet(t.TransformPoint(numbers.centerOfMass), t.Rotation());
+    btRigidBody* body = Add(compound.get(), at, numbers.mass);
     shapes.push_back(std::move(compound));
     body->setActivationState(DISABLE_DEACTIVATION);
     raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
-    tuning.m_suspensionStiffness = spec.suspensionStiffness;
-    tuning.m_suspensionCompression = spec.dampingCompression;
-    tuning.m_suspensionDamping = spec.dampingRelaxation;
+    tuning.m_suspensionStiffness = numbers.suspensionStiffness;
+    tuning.m_suspensionCompression = numbers.dampingCompression;
+    tuning.m_suspensionDamping = numbers.dampingRelaxation;
     tuning.m_frictionSlip = 1.6f;
     vehicle = std::make_unique<btRaycastVehicle>(tuning, body, raycaster.get());
     vehicle->setCoordinateSystem(0, 1, 2);

@@ -213,7 +213,7 @@ DriveInput Autopilot::Read(VehicleController& car, double dt) {
       physics::QueryFilter filter;
       filter.ignoreBody = car.Body();
       filter.maxDistance = 6 + speed * speed / (2 * braking) + 6;
-      const glm::vec3 nose = t.TransformPoint({0, 0.7f, car.Spec().bodySize.z * 0.5f});
+      const glm::vec3 nose = t.TransformPoint({0, 0.7f, car.Tuning().bodySize.z * 0.5f});
       const glm::vec3 ahead = glm::normalize(aim - glm::vec3(position.x, aim.y, position.z) + t.Forward() * 0.01f);
       if (const auto hit = world->Raycast(nose, glm::vec3(ahead.x, 0, ahead.z), filter); hit && hit->body)
         wanted = std::min(wanted, std::max(0.0f, (hit->distance - 4.0f) * 0.6f));

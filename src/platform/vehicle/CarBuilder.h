@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/vehicle/VehicleSpec.h"
+#include "platform/vehicle/VehicleTuning.h"
 
 namespace engine {
 class Engine;
@@ -22,10 +22,10 @@ class VehicleController;
 class CarBuilder {
 public:
   // A car standing at `position` (on the ground) facing `headingDegrees` (0 = +z, 90 = +x).
-  static VehicleController* Build(engine::Engine& engine, const VehicleSpec& spec, const glm::vec3& position,
+  static VehicleController* Build(engine::Engine& engine, const VehicleTuning& tuning, const glm::vec3& position,
                                   float headingDegrees = 0, const std::string& name = "PlayerCar");
   // The same, with the numbers at a resource path ("vehicles/Saloon").
-  static VehicleController* Build(engine::Engine& engine, const std::string& specPath, const glm::vec3& position,
+  static VehicleController* Build(engine::Engine& engine, const std::string& tuningPath, const glm::vec3& position,
                                   float headingDegrees = 0, const std::string& name = "PlayerCar");
 };
 

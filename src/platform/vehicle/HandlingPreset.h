@@ -1,6 +1,6 @@
 #pragma once
 // The handling numbers of one drive behaviour, applied on top of every car's own numbers
-// (VehicleSpec). assets/vehicles/Handling.json holds the five presets; missing values take the
+// (VehicleTuning). assets/vehicles/Handling.json holds the five presets; missing values take the
 // built-in defaults below, bad ones are logged and also take them.
 //
 // What makes the presets feel different:

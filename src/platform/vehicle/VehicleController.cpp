@@ -49,7 +49,7 @@ VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() { DropVehicle(); }
 
 void VehicleController::Describe(engine::TypeBuilder<VehicleController>& t) {
-  t.Field("vehicle", &VehicleController::specPath_)
+  t.Field("vehicle", &VehicleController::tuningPath_)
       .Field("wheels", &VehicleController::wheels_)
       .Field("steeringWheel", &VehicleController::steeringWheel_)
       .Field("fuelConsumption", &VehicleController::fuelConsumption_)
@@ -69,13 +69,13 @@ void VehicleController::Describe(engine::TypeBuilder<VehicleController>& t) {
 // --- Lifecycle --------------------------------------------------------------------------------
 
 void VehicleController::OnCreated() {
-  if (!specLoaded_) {
-    spec_ = VehicleSpec::Load(specPath_);
-    specLoaded_ = true;
+  if (!tuningLoaded_) {
+    tuning_ = VehicleTuning::Load(tuningPath_);
+    tuningLoaded_ = true;
   }
-  if (fuel_ < 0 || fuel_ > spec_.tankCapacity) fuel_ = spec_.tankCapacity;
+  if (fuel_ < 0 || fuel_ > tuning_.tankCapacity) fuel_ = tuning_.tankCapacity;
   CollectWheels();
-  ApplySpecToBody();
+  ApplyTuningToBody();
 }
 
 void VehicleController::OnDisabled() {
@@ -97,20 +97,20 @@ void VehicleController::CollectWheels() {
   for (const auto& w : wheels_) w->OnCreated(); // mounts known before anything changes them
 }
 
-void VehicleController::ApplySpecToBody() {
+void VehicleController::ApplyTuningToBody() {
   physics::RigidBody* body = Body();
   if (!body) return;
-  body->SetMass(spec_.mass);
-  body->SetCenterOfMass(spec_.centerOfMass);
+  body->SetMass(tuning_.mass);
+  body->SetCenterOfMass(tuning_.centerOfMass);
   body->SetKeepAwake(true); // the wheels must keep sensing the ground
   body->SetAngularDrag(0.05f);
 }
 
-void VehicleController::SetSpec(const VehicleSpec& spec) {
-  spec_ = spec;
-  specLoaded_ = true;
-  fuel_ = std::min(fuel_ < 0 ? spec_.tankCapacity : fuel_, spec_.tankCapacity);
-  if (Created()) ApplySpecToBody();
+void VehicleController::SetTuning(const VehicleTuning& tuning) {
+  tuning_ = tuning;
+  tuningLoaded_ = true;
+  fuel_ = std::min(fuel_ < 0 ? tuning_.tankCapacity : fuel_, tuning_.tankCapacity);
+  if (Created()) ApplyTuningToBody();
   DropVehicle(); // mounts are relative to the centre of mass: build again at the next step
 }
 
@@ -139,13 +139,13 @@ bool VehicleController::EnsureVehicle() {
 
   world_ = world;
   raycaster_ = std::make_unique<WheelRaycaster>(world->Bullet(), body);
-  btRaycastVehicle::btVehicleTuning tuning;
-  tuning.m_suspensionStiffness = spec_.suspensionStiffness;
-  tuning.m_suspensionCompression = spec_.dampingCompression;
-  tuning.m_suspensionDamping = spec_.dampingRelaxation;
-  tuning.m_frictionSlip = spec_.tyreGrip;
-  tuning.m_maxSuspensionForce = spec_.mass * kGravity * 3.0f;
-  vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
+  btRaycastVehicle::btVehicleTuning wheelTuning;
+  wheelTuning.m_suspensionStiffness = tuning_.suspensionStiffness;
+  wheelTuning.m_suspensionCompression = tuning_.dampingCompression;
+  wheelTuning.m_suspensionDamping = tuning_.dampingRelaxation;
+  wheelTuning.m_frictionSlip = tuning_.tyreGrip;
+  wheelTuning.m_maxSuspensionForce = tuning_.mass * kGravity * 3.0f;
+  vehicle_ = std::make_unique<btRaycastVehicle>(wheelTuning, chassis, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2); // right x, up y, forward z
 
   // Mounts in the car's own axes; Bullet wants them from the centre of mass.
@@ -158,11 +158,11 @@ bool VehicleController::EnsureVehicle() {
     const glm::vec3 mountWorld = parent ? parent->TransformPoint(w.MountPosition()) : w.MountPosition();
     const glm::vec3 mount = glm::vec3(worldToRoot * glm::vec4(mountWorld, 1.0f));
     mounts_.push_back(mount);
-    btWheelInfo& info = vehicle_->addWheel(physics::ToBullet(mount - spec_.centerOfMass), btVector3(0, -1, 0),
-                                           btVector3(-1, 0, 0), w.SuspensionDistance(), w.Radius(), tuning, w.IsFront());
-    info.m_rollInfluence = spec_.rollInfluence;
-    info.m_wheelsDampingCompression = spec_.dampingCompression;
-    info.m_wheelsDampingRelaxation = spec_.dampingRelaxation;
+    btWheelInfo& info = vehicle_->addWheel(physics::ToBullet(mount - tuning_.centerOfMass), btVector3(0, -1, 0),
+                                           btVector3(-1, 0, 0), w.SuspensionDistance(), w.Radius(), wheelTuning, w.IsFront());
+    info.m_rollInfluence = tuning_.rollInfluence;
+    info.m_wheelsDampingCompression = tuning_.dampingCompression;
+    info.m_wheelsDampingRelaxation = tuning_.dampingRelaxation;
   }
   // Bullet's wheel array is complete: its addresses are stable from here on.
   for (std::size_t i = 0; i < wheels_.size(); ++i) wheels_[i]->Attach(this, &vehicle_->getWheelInfo(static_cast<int>(i)));
@@ -204,13 +204,13 @@ float VehicleController::SteerLock() const {
   return p.maxSteer * Lerp(1.0f, p.highSpeedSteer, t);
 }
 
-float VehicleController::Wheelbase() const { return std::max(0.5f, spec_.frontAxle - spec_.rearAxle); }
+float VehicleController::Wheelbase() const { return std::max(0.5f, tuning_.frontAxle - tuning_.rearAxle); }
 
 float VehicleController::DriveForce(float speed, bool backwards, const HandlingPreset& p) const {
-  const float top = (backwards ? spec_.reverseTopSpeed : p.topSpeed) / kToKmh;
-  const float force = std::min(spec_.maxDriveForce * p.power, spec_.enginePower * p.power / std::max(speed, 1.0f));
+  const float top = (backwards ? tuning_.reverseTopSpeed : p.topSpeed) / kToKmh;
+  const float force = std::min(tuning_.maxDriveForce * p.power, tuning_.enginePower * p.power / std::max(speed, 1.0f));
   const float governor = Clamp01((top - speed) / (0.04f * top + 0.5f));
-  const float health = 1.0f - spec_.damagePowerLoss * damage_;
+  const float health = 1.0f - tuning_.damagePowerLoss * damage_;
   return force * governor * health * (backwards ? 0.6f : 1.0f);
 }
 
@@ -273,12 +273,12 @@ void VehicleController::OnPhysicsStep() {
 
   // Where the engine's force goes.
   float rearShare = p.rearDriveShare;
-  if (rearShare < 0) rearShare = spec_.drive == DriveLayout::Rear ? 1.0f : spec_.drive == DriveLayout::Front ? 0.0f : 0.5f;
+  if (rearShare < 0) rearShare = tuning_.drive == DriveLayout::Rear ? 1.0f : tuning_.drive == DriveLayout::Front ? 0.0f : 0.5f;
   int fronts = 0, rears = 0;
   for (const auto& w : wheels_) (w->IsFront() ? fronts : rears) += 1;
   const float force = drive == 0 ? 0.0f : DriveForce(std::abs(forwardSpeed), drive < 0, p) * drive;
 
-  const float baseGrip = spec_.tyreGrip * p.grip;
+  const float baseGrip = tuning_.tyreGrip * p.grip;
   const float moving = Clamp01(speed / 8.0f);
   const float wheelCount = static_cast<float>(wheels_.size());
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
@@ -291,7 +291,7 @@ void VehicleController::OnPhysicsStep() {
     float engine = 0;
     // Brake forces per wheel (newtons).
     float brakeForce =
-        brake * spec_.brakeForce * p.brake * (front ? spec_.frontBrakeShare : 1.0f - spec_.frontBrakeShare) / onAxle;
+        brake * tuning_.brakeForce * p.brake * (front ? tuning_.frontBrakeShare : 1.0f - tuning_.frontBrakeShare) / onAxle;
     if (front) {
       engine = force * (1.0f - rearShare) / onAxle;
       w.steerAngle_ = steerAngle_;
@@ -302,14 +302,14 @@ void VehicleController::OnPhysicsStep() {
       grip *= Lerp(1.0f, p.handbrakeGrip, in.handbrake);
       grip *= 1.0f - p.powerOversteer * std::abs(drive) * moving;
       if (in.handbrake > 0.05f) {
-        brakeForce += in.handbrake * spec_.handbrakeForce / onAxle;
+        brakeForce += in.handbrake * tuning_.handbrakeForce / onAxle;
         engine = 0; // the clutch is in while the handbrake is pulled
       }
       w.steerAngle_ = 0;
       vehicle_->setSteeringValue(0, index);
     }
     if (engine != 0 && p.tractionControl > 0) engine *= 1.0f - p.tractionControl * Clamp01(w.slip_ * 2.0f) * 0.7f;
-    if (hold) brakeForce = std::max(brakeForce, spec_.brakeForce * 0.5f / wheelCount);
+    if (hold) brakeForce = std::max(brakeForce, tuning_.brakeForce * 0.5f / wheelCount);
     if (brakeForce > 0) engine = 0; // Bullet brakes a wheel only while it is not driven
     vehicle_->applyEngineForce(engine, index);
     // Bullet's brake is the most impulse the rolling contact may take in one step.
@@ -318,13 +318,13 @@ void VehicleController::OnPhysicsStep() {
   }
 
   // What Bullet's vehicle leaves out: air drag, rolling resistance, engine braking, downforce.
-  glm::vec3 extra = -0.5f * kAirDensity * spec_.dragCoefficient * spec_.frontalArea * speed * velocity;
+  glm::vec3 extra = -0.5f * kAirDensity * tuning_.dragCoefficient * tuning_.frontalArea * speed * velocity;
   if (groundedWheels_ > 0) {
     const float share = static_cast<float>(groundedWheels_) / static_cast<float>(wheels_.size());
-    const float rolling = spec_.rollingResistance * spec_.mass * kGravity * share * Clamp01(std::abs(forwardSpeed));
+    const float rolling = tuning_.rollingResistance * tuning_.mass * kGravity * share * Clamp01(std::abs(forwardSpeed));
     extra -= forward * (forwardSpeed >= 0 ? rolling : -rolling);
     if (drive == 0 && brake == 0 && in.handbrake == 0) {
-      const float engineBrake = spec_.engineBraking * share * Clamp01(std::abs(forwardSpeed) / 2.0f);
+      const float engineBrake = tuning_.engineBraking * share * Clamp01(std::abs(forwardSpeed) / 2.0f);
       extra -= forward * (forwardSpeed >= 0 ? engineBrake : -engineBrake);
     }
     extra -= up * (p.downforce * speed * speed);
@@ -343,13 +343,13 @@ void VehicleController::OnPhysicsStep() {
       const glm::vec3 pull = gravity - normal * glm::dot(gravity, normal);
       const float most = baseGrip * std::abs(glm::dot(gravity, normal));
       const float pullLength = glm::length(pull);
-      if (pullLength > 1e-4f) extra -= pull * (spec_.mass * std::min(1.0f, most / pullLength));
+      if (pullLength > 1e-4f) extra -= pull * (tuning_.mass * std::min(1.0f, most / pullLength));
     }
   }
   body.AddForce(extra);
 
   // Rear axle slip: the drifting flag and the presets' assists.
-  const glm::vec3 rearPoint = t.TransformPoint({0.0f, spec_.centerOfMass.y, spec_.rearAxle});
+  const glm::vec3 rearPoint = t.TransformPoint({0.0f, tuning_.centerOfMass.y, tuning_.rearAxle});
   UpdateDrift(body.PointVelocity(rearPoint), forward, right, dt);
   if (groundedWheels_ >= 2 && speed > 3.0f) {
     const float yawRate = glm::dot(body.AngularVelocity(), up);
@@ -396,8 +396,8 @@ void VehicleController::UpdateDrift(const glm::vec3& rearVelocity, const glm::ve
 void VehicleController::ConsumeFuel(float drive, float speed, double dt) {
   if (!fuelConsumption_ || !engineRunning_) return;
   const float step = static_cast<float>(dt);
-  const float used = (spec_.idleConsumption + spec_.throttleConsumption * std::abs(drive)) * step +
-                     spec_.distanceConsumption * speed * step / 1000.0f;
+  const float used = (tuning_.idleConsumption + tuning_.throttleConsumption * std::abs(drive)) * step +
+                     tuning_.distanceConsumption * speed * step / 1000.0f;
   fuel_ = std::max(0.0f, fuel_ - used);
   if (fuel_ <= 0) {
     engineRunning_ = false;
@@ -431,7 +431,7 @@ void VehicleController::OnLateFrame() {
     const float maxSteer = VehicleSettings::Preset().maxSteer;
     const float share = maxSteer > 0 ? steerAngle_ / maxSteer : 0.0f;
     node->GetTransform().SetLocalRotation(
-        steeringWheelRest_ * glm::angleAxis(glm::radians(-share * spec_.steeringWheelTurn), glm::vec3(0, 0, 1)));
+        steeringWheelRest_ * glm::angleAxis(glm::radians(-share * tuning_.steeringWheelTurn), glm::vec3(0, 0, 1)));
   }
 }
 
@@ -442,7 +442,7 @@ void VehicleController::SetSteeringWheel(engine::Object* node) {
 
 // --- Fuel, engine, reset, damage --------------------------------------------------------------
 
-void VehicleController::SetFuelLevel(float litres) { fuel_ = std::clamp(litres, 0.0f, spec_.tankCapacity); }
+void VehicleController::SetFuelLevel(float litres) { fuel_ = std::clamp(litres, 0.0f, tuning_.tankCapacity); }
 
 void VehicleController::StartEngine() {
   if (fuelConsumption_ && fuel_ <= 0) {
@@ -502,8 +502,8 @@ void VehicleController::Repair() {
 
 void VehicleController::OnCollision(const physics::Collision& collision) {
   const float impulse = glm::length(collision.Impulse());
-  if (impulse <= spec_.damageThreshold) return;
-  AddDamage((impulse - spec_.damageThreshold) / std::max(1.0f, spec_.fullDamageImpulse - spec_.damageThreshold));
+  if (impulse <= tuning_.damageThreshold) return;
+  AddDamage((impulse - tuning_.damageThreshold) / std::max(1.0f, tuning_.fullDamageImpulse - tuning_.damageThreshold));
 }
 
 // --- Wheels -----------------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 // Pedals: the brake slows the car; held at a standstill it engages reverse, and then it drives
 // backwards; the throttle brakes a car rolling backwards and drives it forwards from rest.
 //
-// Handling comes from the car's own numbers (VehicleSpec, `vehicle` = a resource path) and the
+// Handling comes from the car's own numbers (VehicleTuning, `vehicle` = a resource path) and the
 // package-wide preset of the current drive behaviour (VehicleSettings).
 
 #include <memory>
@@ -30,7 +30,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeBuilder.h"
 #include "platform/vehicle/DriveInput.h"
-#include "platform/vehicle/VehicleSpec.h"
+#include "platform/vehicle/VehicleTuning.h"
 
 class btRaycastVehicle;
 
@@ -65,10 +65,10 @@ public:
   void OnDestroyed() override;
 
   // --- The car's numbers ---------------------------------------------------------------------
-  const VehicleSpec& Spec() const { return spec_; }
+  const VehicleTuning& Tuning() const { return tuning_; }
   // Replaces the numbers (mass and centre of mass go to the body; the vehicle is rebuilt).
-  void SetSpec(const VehicleSpec& spec);
-  const std::string& SpecPath() const { return specPath_; }
+  void SetTuning(const VehicleTuning& tuning);
+  const std::string& TuningPath() const { return tuningPath_; }
 
   // --- Input ---------------------------------------------------------------------------------
   // Null: the player's devices (PlayerInput) when `usePlayerInput`, else no input at all.
@@ -101,7 +101,7 @@ public:
   // --- Fuel and engine -----------------------------------------------------------------------
   float FuelLevel() const { return fuel_; }
   void SetFuelLevel(float litres);
-  float TankCapacity() const { return spec_.tankCapacity; }
+  float TankCapacity() const { return tuning_.tankCapacity; }
   bool FuelConsumption() const { return fuelConsumption_; }
   void SetFuelConsumption(bool on) { fuelConsumption_ = on; }
   // The engine drives only while running; it stops by itself when the tank runs dry (with
@@ -144,7 +144,7 @@ public:
 
 private:
   void CollectWheels();
-  void ApplySpecToBody();
+  void ApplyTuningToBody();
   bool EnsureVehicle();
   void DropVehicle();
   void ReadWheelState();
@@ -153,7 +153,7 @@ private:
   void UpdateDrift(const glm::vec3& rearVelocity, const glm::vec3& forward, const glm::vec3& right, double dt);
 
   // Scene fields.
-  std::string specPath_ = "vehicles/Saloon";
+  std::string tuningPath_ = "vehicles/Saloon";
   std::vector<engine::Ref<VehicleWheel>> wheels_;
   engine::Ref<engine::Object> steeringWheel_;
   bool fuelConsumption_ = true;
@@ -161,8 +161,8 @@ private:
   bool engineRunning_ = true;
   bool usePlayerInput_ = true;
 
-  VehicleSpec spec_;
-  bool specLoaded_ = false;
+  VehicleTuning tuning_;
+  bool tuningLoaded_ = false;
   std::shared_ptr<InputSource> source_;
   DriveInput input_;
 

@@ -12,7 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/input/Keyboard.h"
 #include "platform/vehicle/ChaseCamera.h"
-#include "platform/vehicle/VehicleSpec.h"
+#include "platform/vehicle/VehicleTuning.h"
 #include "support/TempAssets.h"
 #include "VehicleTestScene.h"
 
@@ -166,7 +166,7 @@ TEST(VehicleSettings, ShippedHandlingFilesMatchTheDefaults) {
     const auto b = static_cast<vehicle::DriveBehavior>(i);
     EXPECT_EQ(VehicleSettings::Preset(b).ToJson(), vehicle::HandlingPreset::Defaults(b).ToJson()) << vehicle::ToString(b);
   }
-  EXPECT_EQ(vehicle::VehicleSpec::Load("vehicles/Saloon").ToJson(), vehicle::VehicleSpec{}.ToJson());
+  EXPECT_EQ(vehicle::VehicleTuning::Load("vehicles/Saloon").ToJson(), vehicle::VehicleTuning{}.ToJson());
   EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/"));
 }
 
@@ -185,15 +185,15 @@ TEST(VehicleSettings, BadHandlingValuesAreLoggedAndKeepTheirDefaults) {
   EXPECT_FLOAT_EQ(drift.steerRate, 6);
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Handling: Drift.grip is not a number"));
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Handling: Drift.topSpeed = 9999 is outside"));
-  const auto odd = vehicle::VehicleSpec::Load("vehicles/Odd");
-  EXPECT_FLOAT_EQ(odd.mass, vehicle::VehicleSpec{}.mass);
+  const auto odd = vehicle::VehicleTuning::Load("vehicles/Odd");
+  EXPECT_FLOAT_EQ(odd.mass, vehicle::VehicleTuning{}.mass);
   EXPECT_EQ(odd.drive, vehicle::DriveLayout::Rear);
   EXPECT_FLOAT_EQ(odd.tankCapacity, 55);
-  EXPECT_EQ(odd.centerOfMass, vehicle::VehicleSpec{}.centerOfMass);
+  EXPECT_EQ(odd.centerOfMass, vehicle::VehicleTuning{}.centerOfMass);
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Odd.drive"));
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Odd.centerOfMass is not three numbers"));
-  const auto missing = vehicle::VehicleSpec::Load("vehicles/Nowhere");
-  EXPECT_EQ(missing.ToJson(), vehicle::VehicleSpec{}.ToJson());
+  const auto missing = vehicle::VehicleTuning::Load("vehicles/Nowhere");
+  EXPECT_EQ(missing.ToJson(), vehicle::VehicleTuning{}.ToJson());
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Nowhere not found"));
   VehicleSettings::Reset();
 }

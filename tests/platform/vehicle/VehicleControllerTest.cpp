@@ -328,7 +328,7 @@ TEST(VehicleController, ReversesWithTheBrakeHeldAtAStandstill) {
   p.Seconds(6);
   EXPECT_TRUE(p.car->IsReversing());
   EXPECT_LT(p.car->ForwardSpeed(), -20);
-  EXPECT_GE(p.car->ForwardSpeed(), -p.car->Spec().reverseTopSpeed - 1);
+  EXPECT_GE(p.car->ForwardSpeed(), -p.car->Tuning().reverseTopSpeed - 1);
   EXPECT_LT(p.Position().z, 80);
   // The throttle first stops the car, then drives it forwards.
   p.Drive()->Hold(Throttle());

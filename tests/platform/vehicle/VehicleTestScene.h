@@ -49,7 +49,7 @@ struct Proving {
     return g;
   }
   vehicle::VehicleController* Car(const glm::vec3& at = {0, 0.1f, 0}, float heading = 0) {
-    car = vehicle::CarBuilder::Build(run.engine(), vehicle::VehicleSpec{}, at, heading);
+    car = vehicle::CarBuilder::Build(run.engine(), vehicle::VehicleTuning{}, at, heading);
     car->SetUsePlayerInput(false);
     return car;
   }

@@ -1,4 +1,4 @@
-#include "platform/vehicle/VehicleSpec.h"
+#include "platform/vehicle/VehicleTuning.h"
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
@@ -6,8 +6,8 @@
 
 namespace vehicle {
 
-VehicleSpec VehicleSpec::Read(const nlohmann::json& record, const std::string& where) {
-  VehicleSpec s;
+VehicleTuning VehicleTuning::Read(const nlohmann::json& record, const std::string& where) {
+  VehicleTuning s;
   const TuningReader r(record, where);
   r.Text("name", s.name);
   r.Number("mass", s.mass, 50, 50000);
@@ -53,22 +53,22 @@ VehicleSpec VehicleSpec::Read(const nlohmann::json& record, const std::string& w
   r.Number("cameraHeight", s.cameraHeight, -10, 100);
   if (s.frontAxle <= s.rearAxle) {
     engine::Log::Warning(where + ": frontAxle must lie ahead of rearAxle; keeping the default axles");
-    s.frontAxle = VehicleSpec{}.frontAxle;
-    s.rearAxle = VehicleSpec{}.rearAxle;
+    s.frontAxle = VehicleTuning{}.frontAxle;
+    s.rearAxle = VehicleTuning{}.rearAxle;
   }
   return s;
 }
 
-VehicleSpec VehicleSpec::Load(const std::string& resourcePath) {
+VehicleTuning VehicleTuning::Load(const std::string& resourcePath) {
   const auto json = engine::Assets::LoadJson(resourcePath);
   if (!json) {
     engine::Log::Warning("vehicle numbers " + resourcePath + " not found; using the default car");
-    return VehicleSpec{};
+    return VehicleTuning{};
   }
   return Read(*json, resourcePath);
 }
 
-nlohmann::json VehicleSpec::ToJson() const {
+nlohmann::json VehicleTuning::ToJson() const {
   auto v = [](const glm::vec3& x) { return nlohmann::json::array({x.x, x.y, x.z}); };
   return {{"name", name},
           {"mass", mass},

@@ -16,7 +16,7 @@ namespace vehicle {
 
 enum class DriveLayout { Front, Rear, All };
 
-struct VehicleSpec {
+struct VehicleTuning {
   std::string name = "Saloon";
 
   // Body.
@@ -70,9 +70,9 @@ struct VehicleSpec {
   float cameraDistance = 6.0f;
   float cameraHeight = 2.2f;
 
-  static VehicleSpec Read(const nlohmann::json& record, const std::string& where);
+  static VehicleTuning Read(const nlohmann::json& record, const std::string& where);
   // The car at `resourcePath`; the defaults when the file is missing (one warning line).
-  static VehicleSpec Load(const std::string& resourcePath);
+  static VehicleTuning Load(const std::string& resourcePath);
   nlohmann::json ToJson() const;
 };
 
