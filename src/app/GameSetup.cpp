@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "audio/AudioComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "game/GameComponents.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/audio/AudioOutput.h"
@@ -31,6 +32,7 @@ void GameSetup::RegisterComponents() {
   RegisterServicesComponents();
   effects::RegisterEffectsComponents();
   RegisterGameComponents();
+  RegisterFrontendComponents();
 }
 
 void GameSetup::InstallSystems(engine::Engine& engine) {

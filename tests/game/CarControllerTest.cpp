@@ -253,7 +253,7 @@ struct Drive {
     Object* g = run->CreateObject("Ground");
     g->GetTransform().SetPosition({0, -0.5f, 1450});
     g->AddComponent<physics::BoxCollider>()->SetSize({400, 1, 3000});
-    car = vehicle::CarBuilder::Build(run.engine(), vehicle::VehicleSpec{}, {0, 0.1f, 0});
+    car = vehicle::CarBuilder::Build(run.engine(), vehicle::VehicleTuning{}, {0, 0.1f, 0});
     car->SetUsePlayerInput(false);
     car->GetObject().SetTag("Player");
     sensor = car->GetObject().AddComponent<CarController>();

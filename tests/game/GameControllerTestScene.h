@@ -96,7 +96,7 @@ public:
     ground->AddComponent<physics::BoxCollider>()->SetSize({800, 1, 1200});
 
     // The vehicle template: the default car with its mission sensor, kept hidden.
-    vehicle::VehicleController* vc = vehicle::CarBuilder::Build(E(), vehicle::VehicleSpec{}, {0, 0.1f, -500}, 0, "Car0");
+    vehicle::VehicleController* vc = vehicle::CarBuilder::Build(E(), vehicle::VehicleTuning{}, {0, 0.1f, -500}, 0, "Car0");
     vc->SetUsePlayerInput(false);
     carTemplate = &vc->GetObject();
     carTemplate->SetActive(false);

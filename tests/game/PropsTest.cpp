@@ -229,7 +229,7 @@ TEST_P(GroundAlignerAir, LevelsTheBodyAfterThreeQuartersOfASecond) {
   ground->GetTransform().SetPosition({0, -0.5f, 0});
   ground->AddComponent<physics::BoxCollider>()->SetSize({400, 1, 400});
   // High above the ground, rolled 30 degrees, without gravity so it keeps its height and pose.
-  vehicle::VehicleController* car = vehicle::CarBuilder::Build(run.engine(), vehicle::VehicleSpec{}, {0, 30, 0});
+  vehicle::VehicleController* car = vehicle::CarBuilder::Build(run.engine(), vehicle::VehicleTuning{}, {0, 30, 0});
   car->SetUsePlayerInput(false);
   car->Body()->SetUseGravity(false);
   car->GetTransform().SetRotation(engine::Transform::FromEuler({0, 0, 30}));
@@ -258,7 +258,7 @@ TEST(GroundAligner, GroundContactRestartsTheAirTime) {
   Object* ground = run->CreateObject("Ground");
   ground->GetTransform().SetPosition({0, -0.5f, 0});
   ground->AddComponent<physics::BoxCollider>()->SetSize({400, 1, 400});
-  vehicle::VehicleController* car = vehicle::CarBuilder::Build(run.engine(), vehicle::VehicleSpec{}, {0, 3, 0});
+  vehicle::VehicleController* car = vehicle::CarBuilder::Build(run.engine(), vehicle::VehicleTuning{}, {0, 3, 0});
   car->SetUsePlayerInput(false);
   auto* aligner = car->GetObject().AddComponent<GroundAligner>();
   run.RunFor(0.3, kStep);

@@ -14,6 +14,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/RayBox.h"
 #include "platform/physics/RigidBody.h"
 
 namespace physics {
@@ -117,7 +118,10 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
   bool all;
   std::vector<Hit> hits;
 
-  FilteredRay(const QueryFilter& f, bool everyHit) : filter(f), all(everyHit) {
+  btVector3 from, to;
+
+  FilteredRay(const QueryFilter& f, bool everyHit, const btVector3& a, const btVector3& b)
+      : filter(f), all(everyHit), from(a), to(b) {
     m_collisionFilterGroup = PhysicsWorld::kGroupQuery;
     m_collisionFilterMask = f.includeTriggers ? (PhysicsWorld::kSolidGroups | PhysicsWorld::kTriggerGroups)
                                               : PhysicsWorld::kSolidGroups;
@@ -125,7 +129,7 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return Ours(o);
+    return Ours(o) && !TestBoxes(o);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -133,15 +137,46 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
     if (!c || !PhysicsWorld::Accepts(filter, *c)) return m_closestHitFraction;
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Offer(r.m_hitFraction, c, n);
+    return all ? m_closestHitFraction : r.m_hitFraction;
+  }
+
+private:
+  void Offer(btScalar fraction, Collider* c, const btVector3& n) const {
+    auto& out = const_cast<std::vector<Hit>&>(hits);
     if (all) {
-      hits.push_back({r.m_hitFraction, c, n});
-      return m_closestHitFraction;
+      out.push_back({static_cast<float>(fraction), c, n});
+    } else if (out.empty() || fraction < out.front().fraction) {
+      out.assign(1, {static_cast<float>(fraction), c, n});
+      const_cast<FilteredRay*>(this)->m_closestHitFraction = fraction;
     }
-    if (hits.empty()) hits.push_back({r.m_hitFraction, c, n});
-    else hits.front() = {r.m_hitFraction, c, n};
-    m_collisionObject = r.m_collisionObject;
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
+  }
+  // Boxes (alone or all the parts of a compound) are tested exactly here and kept from
+  // Bullet's own ray test, which misses very large boxes.
+  bool TestBoxes(const btCollisionObject* o) const {
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& frame = o->getWorldTransform();
+    btScalar f;
+    btVector3 n;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      Collider* c = PhysicsWorld::ColliderOf(o, 0);
+      if (c && PhysicsWorld::Accepts(filter, *c) &&
+          RayBox::Test(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), f, n))
+        Offer(f, c, n);
+      return true;
+    }
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+      if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      Collider* c = PhysicsWorld::ColliderOf(o, i);
+      if (!c || !PhysicsWorld::Accepts(filter, *c)) continue;
+      const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+      if (RayBox::Test(from, to, frame * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), f, n))
+        Offer(f, c, n);
+    }
+    return true;
   }
 };
 
@@ -820,7 +855,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::
   if (!(len > 0.0f)) return std::nullopt;
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / len * std::min(filter.maxDistance, kFarRay));
-  FilteredRay ray(filter, false);
+  FilteredRay ray(filter, false, from, to);
   bt_->world.rayTest(from, to, ray);
   if (ray.hits.empty()) return std::nullopt;
   return MakeHit(from, to, ray.hits.front());
@@ -833,7 +868,7 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm:
   if (!(len > 0.0f)) return out;
   const btVector3 from = ToBullet(origin);
   const btVector3 to = ToBullet(origin + direction / len * std::min(filter.maxDistance, kFarRay));
-  FilteredRay ray(filter, true);
+  FilteredRay ray(filter, true, from, to);
   bt_->world.rayTest(from, to, ray);
   std::stable_sort(ray.hits.begin(), ray.hits.end(),
                    [](const FilteredRay::Hit& x, const FilteredRay::Hit& y) { return x.fraction < y.fraction; });

@@ -1,53 +1,14 @@
 #include "platform/vehicle/WheelRaycaster.h"
 
-#include <cmath>
-
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/QueryFilter.h"
+#include "platform/physics/RayBox.h"
 
 namespace vehicle {
 namespace {
-
-// The ray from `from` to `to` against a box at `frame`: the entry fraction and the outward
-// normal there. Rays that start inside the box, or miss it, give nothing.
-bool RayBox(const btVector3& from, const btVector3& to, const btTransform& frame, const btVector3& half, btScalar& fraction,
-            btVector3& normal) {
-  const btTransform inv = frame.inverse();
-  const btVector3 o = inv(from);
-  const btVector3 d = inv.getBasis() * (to - from);
-  btScalar enter = 0, leave = 1;
-  int axis = -1;
-  btScalar sign = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(d[i]) < btScalar(1e-12)) {
-      if (o[i] < -half[i] || o[i] > half[i]) return false;
-      continue;
-    }
-    btScalar t0 = (-half[i] - o[i]) / d[i];
-    btScalar t1 = (half[i] - o[i]) / d[i];
-    btScalar s = -1;
-    if (t0 > t1) {
-      std::swap(t0, t1);
-      s = 1;
-    }
-    if (t0 > enter) {
-      enter = t0;
-      axis = i;
-      sign = s;
-    }
-    if (t1 < leave) leave = t1;
-    if (enter > leave) return false;
-  }
-  if (axis < 0) return false; // starts inside
-  btVector3 n(0, 0, 0);
-  n[axis] = sign;
-  fraction = enter;
-  normal = frame.getBasis() * n;
-  return true;
-}
 
 struct ClosestSolid : btCollisionWorld::RayResultCallback {
   const physics::QueryFilter& filter;
@@ -77,7 +38,7 @@ struct ClosestSolid : btCollisionWorld::RayResultCallback {
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       physics::Collider* c = physics::PhysicsWorld::ColliderOf(o, 0);
       if (c && physics::PhysicsWorld::Accepts(filter, *c) &&
-          RayBox(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), f, n))
+          physics::RayBox::Test(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), f, n))
         Offer(f, n, c);
       return true;
     }
@@ -89,7 +50,7 @@ struct ClosestSolid : btCollisionWorld::RayResultCallback {
       physics::Collider* c = physics::PhysicsWorld::ColliderOf(o, i);
       if (!c || !physics::PhysicsWorld::Accepts(filter, *c)) continue;
       const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
-      if (RayBox(from, to, frame * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), f, n)) Offer(f, n, c);
+      if (physics::RayBox::Test(from, to, frame * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), f, n)) Offer(f, n, c);
     }
     return true;
   }

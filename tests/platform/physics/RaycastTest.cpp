@@ -122,3 +122,26 @@ TEST_F(RayScene, HiddenCollidersAreNotHit) {
 }
 
 } // namespace
+
+namespace {
+
+// Rays onto very large boxes (the city's ground slab) from a little above them: every one must
+// land, wherever it starts and however far it may reach.
+TEST(LargeBoxRays, EveryRayDownOntoAHugeSlabHits) {
+  testsupport::HeadlessEngine h;
+  physics_test::MakeBox(h.engine(), "Ground", {0, -1, 0}, {3000, 2, 3000});
+  physics::PhysicsWorld* world = physics::PhysicsWorld::Current();
+  ASSERT_NE(world, nullptr);
+  int misses = 0;
+  for (float x = -1400; x <= 1400; x += 175)
+    for (float z = -1400; z <= 1400; z += 175)
+      for (float reach : {2.0f, 1e5f}) {
+        physics::QueryFilter f;
+        f.maxDistance = reach;
+        const auto hit = world->Raycast({x, 0.8f, z}, {0, -1, 0}, f);
+        if (!hit || std::abs(hit->point.y) > 1e-3f) ++misses;
+      }
+  EXPECT_EQ(misses, 0);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// The built-in driver playing the game scene "Game" as a player would: it drives through the
+// car's input source (the Autopilot along the roads, AutoplayDrift on the drift lot) and
+// presses only shown, interactable buttons, by a tap at their centre through the UI input.
+//
+// Plans:
+//   cruise       drive from crossing to crossing until the time is up (always carried out)
+//   <kind>       checkPoints, crossDistence, highJump, stunts, earnWithDrift, destruction: drive
+//                into the zone of the first mission of that kind, accept, play it (follow the
+//                arrow, take the ramp, drift, smash the boxes), wait for the payout, continue
+//   missions     every mission of the scene's table in turn, as above
+//
+// Begin() takes the plan, Step() is called after every frame until it says Won, Lost or Done.
+// Every event is printed as one line; Summary() is the closing JSON object.
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class Engine;
+class Object;
+} // namespace engine
+namespace vehicle {
+class Autopilot;
+class VehicleController;
+} // namespace vehicle
+class GameController;
+
+class Autoplay {
+public:
+  enum class Outcome { Playing, Done, Won, Lost };
+
+  Autoplay(engine::Engine& engine, std::ostream& out);
+  ~Autoplay();
+
+  static bool KnownPlan(const std::string& plan);
+  // Takes the car with `plan`; `seconds` bounds cruise (and only cruise). False with the
+  // reason for an unknown plan, or a scene without a controller, a car or that mission kind.
+  bool Begin(const std::string& plan, double seconds, std::string& why);
+  // After every frame.
+  Outcome Step();
+  // Gives the car back to the player's input.
+  void Stop();
+
+  // "won" | "lost" | "none".
+  std::string Result() const;
+  // The closing line: {"plan", "result", "coins", "distanceKm", "gameSeconds", "maxSpeedKmh",
+  // "trafficCars"}; stores the distance driven first, as leaving the scene does.
+  std::string Summary();
+  double GameSeconds() const { return gameSeconds_; }
+  // Game seconds each won mission took, in the order played.
+  const std::vector<double>& WinTimes() const { return winTimes_; }
+
+private:
+  enum class Phase { ToZone, Accepting, Playing, Result, AfterResult, Cruise, Finished };
+
+  GameController* Controller() const;
+  vehicle::VehicleController* Car() const;
+  bool Tap(const std::string& path);
+  void Drive(const glm::vec3& target);
+  void StartMission(std::size_t queueIndex);
+  void PlayStep();
+  void NextCruiseTarget();
+  Outcome FinishMission(bool won);
+  void Print(const std::string& line);
+
+  engine::Engine& engine_;
+  std::ostream& out_;
+  std::string plan_;
+  double cruiseSeconds_ = 60;
+  std::vector<int> queue_; // mission rows to play, in order
+  std::size_t current_ = 0;
+  Phase phase_ = Phase::Finished;
+  std::shared_ptr<vehicle::Autopilot> pilot_;
+  bool drifting_ = false;
+  engine::Object* lastDestination_ = nullptr;
+  glm::vec3 target_{0.0f};
+  double phaseTime_ = 0;
+  double missionStart_ = 0;
+  int coinsAtAccept_ = 0;
+  int wins_ = 0, losses_ = 0;
+  double gameSeconds_ = 0;
+  float maxSpeed_ = 0;
+  int maxTraffic_ = 0;
+  std::vector<double> winTimes_;
+  std::uint64_t cruiseLegs_ = 0;
+};

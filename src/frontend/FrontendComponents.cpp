@@ -1,0 +1,11 @@
+#include "frontend/FrontendComponents.h"
+
+#include "frontend/Loader.h"
+#include "frontend/loading.h"
+#include "platform/engine/TypeRegistry.h"
+
+void RegisterFrontendComponents() {
+  auto& r = engine::TypeRegistry::Instance();
+  r.Register<Loader>("Loader");
+  r.Register<loading>("loading");
+}

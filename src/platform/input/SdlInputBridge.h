@@ -1,0 +1,94 @@
+#pragma once
+// Turns the window's SDL events into the game's input: keys into the Keyboard (by physical
+// key), the mouse and the first touch into the UI pointer, typed text, Backspace and Enter into
+// the focused input field, and game controllers into a gamepad state (for driving) plus the
+// keyboard-level actions of their buttons. Hand it every event (Window::AddEventListener);
+// nothing here needs a window, so synthetic events work the same.
+//
+// Coordinates: mouse positions come in window units with the origin at the top-left; the UI
+// works in screen pixels (UiScreen, the drawable size) with the origin at the bottom-left. The
+// scale between them is read from the event's window; an event with no live window is taken as
+// already in pixels. Touches come as fractions of the window and are scaled to the screen.
+// Mouse events SDL makes up from touches are ignored, so a tap is not seen twice.
+//
+// Gamepads: left stick x steers, the right trigger is the throttle, the left trigger the brake,
+// A or the right shoulder the handbrake; the d-pad acts as the arrow keys, Start and Back as
+// Escape. Every connected pad feeds the same one state.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_gamecontroller.h>
+#include <glm/vec2.hpp>
+
+#include "platform/input/Keyboard.h"
+
+namespace engine {
+class Engine;
+}
+namespace ui {
+class UiInput;
+}
+
+namespace input {
+
+class SdlInputBridge {
+public:
+  struct Gamepad {
+    bool connected = false;
+    float steer = 0;    // -1 (left) .. 1 (right)
+    float throttle = 0; // 0..1
+    float brake = 0;    // 0..1
+    bool handbrake = false;
+    friend bool operator==(const Gamepad&, const Gamepad&) = default;
+  };
+  using GamepadListener = std::function<void(const Gamepad&)>;
+
+  // Feeds the engine's Keyboard and UiInput (added if missing: not from inside a frame).
+  explicit SdlInputBridge(engine::Engine& engine);
+  ~SdlInputBridge();
+  SdlInputBridge(const SdlInputBridge&) = delete;
+  SdlInputBridge& operator=(const SdlInputBridge&) = delete;
+
+  // Starts SDL's game-controller support, so pads plugged in (and those already there) announce
+  // themselves and are opened. False (logged) when SDL refuses.
+  bool EnableGamepads();
+
+  void Handle(const SDL_Event& event);
+
+  // The game's key for an SDL physical key, if it has one.
+  static std::optional<Key> KeyFor(SDL_Scancode scancode);
+
+  const Gamepad& GamepadState() const { return pad_; }
+  // Called whenever the gamepad state changes.
+  void SetGamepadListener(GamepadListener listener) { padListener_ = std::move(listener); }
+
+private:
+  glm::vec2 MouseToScreen(Uint32 windowId, int x, int y) const;
+  glm::vec2 TouchToScreen(float x, float y) const;
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void HandleWindow(const SDL_WindowEvent& window);
+  void HandleControllerAxis(const SDL_ControllerAxisEvent& axis);
+  void HandleControllerButton(const SDL_ControllerButtonEvent& button);
+  void PadAdded(int deviceIndex);
+  void PadRemoved(SDL_JoystickID instance);
+  void Publish(const Gamepad& next);
+
+  engine::Engine& engine_;
+  Keyboard& keyboard_;
+  ui::UiInput& pointer_;
+  std::optional<SDL_FingerID> finger_; // the touch that drives the pointer
+  bool mouseDown_ = false;
+  int pads_ = 0;
+  bool gamepadsStarted_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+  bool padA_ = false, padShoulder_ = false;
+  std::array<bool, Keyboard::kKeyCount> padKeys_{}; // keys a pad button holds down
+  Gamepad pad_;
+  GamepadListener padListener_;
+};
+
+} // namespace input
