@@ -15,6 +15,10 @@ function(citydrive_add_module target folder)
   endif()
 endfunction()
 
+# Every discovered test runs without a display. (Test discovery passes a list-valued property as
+# separate arguments, so only one variable fits here; scripts/test exports the audio ones.)
+set(CITYDRIVE_TEST_ENV "SDL_VIDEODRIVER=offscreen")
+
 # One test program per tests/ folder, each CTest test labelled with the folder's own name
 # (tests/platform/engine -> label "engine"), so `ctest -L engine` runs just that folder.
 function(citydrive_add_tests folder)
@@ -37,6 +41,6 @@ function(citydrive_add_tests folder)
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES LABELS "${label}"
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;CITYDRIVE_ASSETS=${CMAKE_SOURCE_DIR}/assets"
+    ENVIRONMENT "${CITYDRIVE_TEST_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

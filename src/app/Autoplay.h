@@ -82,6 +82,7 @@ private:
   glm::vec3 target_{0.0f};
   double phaseTime_ = 0;
   double missionStart_ = 0;
+  int limit_ = 0; // time limit of the running attempt
   int coinsAtAccept_ = 0;
   int wins_ = 0, losses_ = 0;
   double gameSeconds_ = 0;

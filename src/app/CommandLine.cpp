@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +27,12 @@ const char* CommandLine::Usage() {
          "                     would (see README.md, \"Scripted play\"); 1/60 s frames. Prints a\n"
          "                     line per command; exit code 0 all ok, 1 a command failed, 2 the\n"
          "                     script does not parse\n"
+         "  --autoplay PLAN    load the game scene and let the built-in driver play PLAN as a\n"
+         "                     player would: cruise, missions, or one mission kind (checkPoints,\n"
+         "                     crossDistence, highJump, stunts, earnWithDrift, destruction). One\n"
+         "                     line per event, then a JSON summary; exit code 0 carried out, 1 not\n"
+         "  --mode MODE        with --autoplay: free (default), traffic or parking\n"
+         "  --seconds T        with --autoplay cruise: game seconds to drive (default 60)\n"
          "  --help             show this text\n";
 }
 
@@ -87,6 +94,32 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         return cl;
       }
       cl.script = *v;
+    } else if (a == "--mode") {
+      auto v = value("--mode");
+      if (!v) return cl;
+      if (*v != "free" && *v != "traffic" && *v != "parking") {
+        error = "bad value for --mode: " + *v + " (free, traffic or parking)";
+        return cl;
+      }
+      cl.mode = *v;
+    } else if (a == "--autoplay") {
+      auto v = value("--autoplay");
+      if (!v) return cl;
+      if (v->empty()) {
+        error = "bad value for --autoplay: empty";
+        return cl;
+      }
+      cl.autoplay = *v;
+    } else if (a == "--seconds") {
+      auto v = value("--seconds");
+      if (!v) return cl;
+      char* end = nullptr;
+      const double t = std::strtod(v->c_str(), &end);
+      if (v->empty() || end != v->c_str() + v->size() || !(t > 0) || t > 1e6) {
+        error = "bad value for --seconds: " + *v + " (game seconds, more than 0)";
+        return cl;
+      }
+      cl.seconds = t;
     } else {
       error = "unknown option " + a + " (see --help)";
       return cl;
@@ -94,5 +127,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   }
   if (cl.headless && cl.screenshot) error = "--screenshot needs a window: leave out --headless";
   else if (cl.script && cl.frames) error = "--frames and --script do not go together: the script says how long to play";
+  else if (cl.autoplay && (cl.script || cl.frames)) error = "--autoplay plays by itself: leave out --script and --frames";
+  else if (!cl.autoplay && (cl.mode || cl.seconds)) error = "--mode and --seconds go with --autoplay";
   return cl;
 }

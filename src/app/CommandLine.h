@@ -15,6 +15,9 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot; // PNG of the frame after the run's last frame
   std::optional<std::string> script;     // play script to carry out instead of free frames
+  std::optional<std::string> mode;       // free | traffic | parking: stored as the selected mode
+  std::optional<std::string> autoplay;   // plan the built-in driver plays in the game scene
+  std::optional<double> seconds;         // how long an autoplay cruise lasts (game seconds)
 
   // Error text when the arguments do not parse ("unknown option --x", "bad value for --frames").
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <thread>
 
+#include "app/AutoplayRun.h"
+#include "app/GameScriptDriver.h"
 #include "app/GameSetup.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
@@ -21,9 +23,11 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/SdlInputBridge.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiScreen.h"
+#include "platform/vehicle/PlayerInput.h"
 
 namespace {
 
@@ -34,12 +38,26 @@ std::atomic<bool> g_stop{false};
 void RequestStop(int) { g_stop = true; }
 
 // The window and its renderer, or null (logged) when no window can be had: the run goes on
-// headless then.
-render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine) {
+// headless then. With a window, its keyboard, mouse, touch and gamepad events feed the game's
+// input through `inputBridge`, which lives as long as the engine.
+render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine,
+                             std::unique_ptr<input::SdlInputBridge>& inputBridge) {
   if (!window.Open(render::Window::Options{})) {
     engine::Log::Error("no window (" + window.Error() + "): running headless");
     return nullptr;
   }
+  inputBridge = std::make_unique<input::SdlInputBridge>(engine);
+  inputBridge->EnableGamepads();
+  inputBridge->SetGamepadListener([](const input::SdlInputBridge::Gamepad& p) {
+    vehicle::PlayerInput::Gamepad pad;
+    pad.connected = p.connected;
+    pad.steer = p.steer;
+    pad.throttle = p.throttle;
+    pad.brake = p.brake;
+    pad.handbrake = p.handbrake;
+    vehicle::PlayerInput::Instance().SetGamepad(pad);
+  });
+  window.AddEventListener([bridge = inputBridge.get()](const SDL_Event& e) { bridge->Handle(e); });
   ui::UiScreen::Of(engine).SetSize(glm::vec2(window.DrawableSize()));
   render::Renderer* renderer = engine.AddSystem<render::Renderer>(window);
   return renderer->Ready() ? renderer : nullptr;
@@ -49,6 +67,8 @@ render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine) {
 // can watch the script play.
 int RunScript(const std::vector<ScriptCommand>& script, engine::Engine& engine, render::Window& window) {
   ScriptRunner runner(engine, std::cout);
+  GameScriptDriver driver(engine);
+  runner.SetDriver(&driver);
   const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kFrame));
   auto next = std::chrono::steady_clock::now();
   runner.SetFrame([&] {
@@ -83,16 +103,32 @@ int GameRun::Run() {
   {
     render::Window window; // outlives the engine, whose renderer frees its GL objects first
     engine::Engine engine;
+    std::unique_ptr<input::SdlInputBridge> inputBridge; // set up with the window, gone before the engine
     GameSetup::RegisterComponents();
     GameSetup::InstallSystems(engine);
     // The ad network and analytics stand-ins keep their settings and stores beside the prefs.
     device::LocalConfig::SetDataFolder(dataDir);
     engine::SceneManager& scenes = engine.Scenes();
-    if (!scenes.LoadOrderAsset() || scenes.Order().empty() || !scenes.Load(0)) {
+    if (cl_.autoplay) {
+      // The built-in driver plays the game scene in 1/60 s frames; with a window they are
+      // drawn as they go.
+      render::Renderer* renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
+      (void)renderer;
+      std::signal(SIGINT, RequestStop);
+      std::signal(SIGTERM, RequestStop);
+      Mode mode = Mode::Free;
+      AutoplayRun::ParseMode(cl_.mode.value_or("free"), mode);
+      scenes.LoadOrderAsset();
+      exitCode = AutoplayRun::Play(engine, *cl_.autoplay, mode, cl_.seconds.value_or(60.0), std::cout, [&] {
+        if (g_stop || (window.IsOpen() && !window.PollEvents())) return false;
+        engine.Step(kFrame);
+        return true;
+      });
+    } else if (!scenes.LoadOrderAsset() || scenes.Order().empty() || !scenes.Load(0)) {
       engine::Log::Error("the first scene of the scene order cannot be loaded; nothing to play");
       exitCode = 1;
     } else {
-      render::Renderer* renderer = cl_.headless ? nullptr : OpenWindow(window, engine);
+      render::Renderer* renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
       std::signal(SIGINT, RequestStop);
       std::signal(SIGTERM, RequestStop);
       // Headless, counted (--frames) and screenshot runs step 1/60 s frames so they repeat

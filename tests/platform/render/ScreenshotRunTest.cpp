@@ -14,7 +14,8 @@ namespace render {
 namespace {
 
 int RunGame(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(CITYDRIVE_BIN) + " " + args + " >/dev/null 2>&1";
+  // Mesa keeps a few allocations until exit: the sanitizer build's leak check is off for GL runs.
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + std::string(CITYDRIVE_BIN) + " " + args + " >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,0 +1,373 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/AutoplayDrift.h"
+#include "app/ScriptTarget.h"
+#include "game/CarController.h"
+#include "game/DirectionArrow.h"
+#include "game/GameController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/traffic/City.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/Widget.h"
+#include "platform/vehicle/Autopilot.h"
+#include "platform/vehicle/VehicleController.h"
+#include "progress/PlayerData.h"
+
+namespace {
+
+constexpr const char* kKinds[] = {"checkPoints", "crossDistence", "highJump", "stunts", "earnWithDrift", "destruction"};
+constexpr double kStatementPatience = 2.0; // seconds standing in a zone without its statement
+constexpr double kPlayLimitSlack = 30.0;   // a mission still running this long past its limit is stuck
+
+int KindOf(const std::string& plan) {
+  for (int i = 0; i < 6; ++i)
+    if (plan == kKinds[i]) return i;
+  return -1;
+}
+
+std::string Seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", s);
+  return buf;
+}
+
+// The first object from `o` up that takes the pointer: where a tap on `o` lands.
+const engine::Object* Receiver(const engine::Object* o) {
+  for (; o; o = o->Parent())
+    for (ui::PointerHandler* h : o->GetComponents<ui::PointerHandler>())
+      if (auto* c = dynamic_cast<engine::Component*>(h); c && c->IsEffectivelyEnabled()) return o;
+  return nullptr;
+}
+
+bool Shown(const engine::Object* o) { return o && o->ActiveInHierarchy(); }
+
+} // namespace
+
+Autoplay::Autoplay(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+Autoplay::~Autoplay() { Stop(); }
+
+bool Autoplay::KnownPlan(const std::string& plan) { return plan == "cruise" || plan == "missions" || KindOf(plan) >= 0; }
+
+GameController* Autoplay::Controller() const { return GameController::ins(); }
+
+vehicle::VehicleController* Autoplay::Car() const {
+  GameController* gc = Controller();
+  return gc ? gc->vehicleController.Get() : nullptr;
+}
+
+void Autoplay::Print(const std::string& line) { out_ << "autoplay " << Seconds(gameSeconds_) << ": " << line << '\n'; }
+
+bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) {
+  if (!KnownPlan(plan)) {
+    why = "unknown plan \"" + plan + "\" (cruise, missions, checkPoints, crossDistence, highJump, stunts, earnWithDrift, destruction)";
+    return false;
+  }
+  GameController* gc = Controller();
+  if (!gc || !Car()) {
+    why = "no game scene with a car to drive";
+    return false;
+  }
+  plan_ = plan;
+  cruiseSeconds_ = seconds > 0 ? seconds : 60;
+  queue_.clear();
+  const int kind = KindOf(plan);
+  for (std::size_t i = 0; i < gc->missions.size(); ++i) {
+    const int t = static_cast<int>(gc->missions[i].missionType);
+    if (t > 5 || gc->missions[i].minimumTimeReached || !gc->missions[i].missionZone) continue;
+    if (plan == "missions" || t == kind) queue_.push_back(static_cast<int>(i));
+    if (t == kind) break;
+  }
+  if (plan != "cruise" && queue_.empty()) {
+    why = "the scene has no open mission for \"" + plan + "\"";
+    return false;
+  }
+  pilot_ = std::make_shared<vehicle::Autopilot>(traffic::City::Find(engine_));
+  Car()->SetInputSource(pilot_);
+  wins_ = losses_ = 0;
+  winTimes_.clear();
+  if (plan == "cruise") {
+    phase_ = Phase::Cruise;
+    NextCruiseTarget();
+  } else {
+    StartMission(0);
+  }
+  return true;
+}
+
+void Autoplay::Stop() {
+  if (vehicle::VehicleController* car = Car()) car->SetInputSource(nullptr);
+  pilot_.reset();
+  phase_ = Phase::Finished;
+}
+
+void Autoplay::Drive(const glm::vec3& target) {
+  target_ = target;
+  if (pilot_) pilot_->SetTarget(target);
+  if (drifting_) {
+    drifting_ = false;
+    if (vehicle::VehicleController* car = Car()) car->SetInputSource(pilot_);
+  }
+}
+
+bool Autoplay::Tap(const std::string& path) {
+  std::string why;
+  engine::Object* o = ScriptTarget::Shown(engine_, path, why);
+  if (!o || Receiver(o) != o) return false;
+  const auto* control = o->GetComponent<ui::Control>();
+  if (control && !control->IsInteractive()) return false;
+  const ui::Widget* graphic = control ? control->Graphic() : o->GetComponent<ui::Widget>();
+  if (!graphic) return false;
+  const glm::vec2 point = graphic->ScreenRect().Center();
+  ui::UiInput& input = ui::UiInput::Of(engine_);
+  const ui::Widget* hit = input.HitTest(point);
+  if (!hit || Receiver(&hit->GetObject()) != o) return false;
+  input.Tap(point);
+  input.Leave();
+  return true;
+}
+
+void Autoplay::StartMission(std::size_t queueIndex) {
+  current_ = queueIndex;
+  GameController* gc = Controller();
+  const Missions& m = gc->missions[static_cast<std::size_t>(queue_[current_])];
+  phase_ = Phase::ToZone;
+  phaseTime_ = 0;
+  if (pilot_) pilot_->avoidTraffic = true;
+  Drive(m.missionZone->GetTransform().Position());
+}
+
+void Autoplay::NextCruiseTarget() {
+  traffic::City* city = traffic::City::Find(engine_);
+  vehicle::VehicleController* car = Car();
+  if (!city || !city->Ready() || !car) return;
+  const auto& crossings = city->Graph().Intersections();
+  if (crossings.empty()) return;
+  const glm::vec3 at = car->GetTransform().Position();
+  // A crossing a few blocks away, then on to the next.
+  for (int tries = 0; tries < 20; ++tries) {
+    const auto& c = crossings[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(crossings.size())))];
+    const float d = glm::length(glm::vec3(c.position.x - at.x, 0, c.position.z - at.z));
+    if ((d > 150 && d < 450) || tries == 19) {
+      Drive(c.position);
+      ++cruiseLegs_;
+      return;
+    }
+  }
+}
+
+Autoplay::Outcome Autoplay::Step() {
+  if (phase_ == Phase::Finished) return plan_ == "cruise" || losses_ == 0 ? Outcome::Done : Outcome::Lost;
+  const double dt = engine::Time::DeltaTime();
+  gameSeconds_ += dt;
+  phaseTime_ += dt;
+  GameController* gc = Controller();
+  vehicle::VehicleController* car = Car();
+  if (!gc || !car) {
+    Print("the game scene is gone");
+    phase_ = Phase::Finished;
+    return Outcome::Lost;
+  }
+  maxSpeed_ = std::max(maxSpeed_, car->Speed());
+  if (traffic::TrafficSystem* t = gc->trafficComponent.Get()) maxTraffic_ = std::max(maxTraffic_, t->LiveCars());
+
+  if (phase_ == Phase::Cruise) {
+    if (gameSeconds_ >= cruiseSeconds_) {
+      Print("cruised " + Seconds(gameSeconds_) + " s");
+      phase_ = Phase::Finished;
+      return Outcome::Done;
+    }
+    if (pilot_ && pilot_->Arrived()) NextCruiseTarget();
+    return Outcome::Playing;
+  }
+
+  Missions& m = gc->missions[static_cast<std::size_t>(queue_[current_])];
+  const std::string kind = kKinds[static_cast<int>(m.missionType)];
+  switch (phase_) {
+  case Phase::ToZone: {
+    // In the zone: the statement of this mission shows, and the accept button takes it.
+    const bool statement = Shown(gc->missionPanel.Get()) && gc->trigMission == &m;
+    if (statement) {
+      coinsAtAccept_ = progress::PlayerData::GetCurrency();
+      if (Tap("missionPanel/btnAcceptMission")) {
+        phase_ = Phase::Accepting;
+        phaseTime_ = 0;
+      }
+    } else if (pilot_ && pilot_->Arrived() && phaseTime_ > kStatementPatience) {
+      // Standing in a zone entered straight after a mission shows nothing until the car has
+      // left a zone: out and back in.
+      const glm::vec3 here = car->GetTransform().Position();
+      const glm::vec3 zone = m.missionZone->GetTransform().Position();
+      if (glm::length(here - zone) < 8.0f) Drive(zone + car->GetTransform().Forward() * 30.0f);
+      else Drive(zone);
+      phaseTime_ = 0;
+    }
+    break;
+  }
+  case Phase::Accepting:
+    if (gc->startTimer || m.missionType == MissionType::earnWithDrift) {
+      Print("accepted " + kind + " (mission " + std::to_string(queue_[current_]) + ", limit " +
+            std::to_string(m.savedTimeForMissionFail) + " s)");
+      phase_ = Phase::Playing;
+      phaseTime_ = 0;
+      missionStart_ = gameSeconds_;
+      limit_ = m.savedTimeForMissionFail;
+      lastDestination_ = nullptr;
+      if (pilot_) pilot_->avoidTraffic = false; // the props of a mission are there to be hit
+      PlayStep();
+    } else if (phaseTime_ > 2.0) {
+      Print("the mission did not start after accepting");
+      return FinishMission(false);
+    }
+    break;
+  case Phase::Playing:
+    if (Shown(gc->LevelUpCanvas.Get()) || Shown(gc->LevelFailCanvas.Get()) || !gc->trigMission) {
+      phase_ = Phase::Result;
+      phaseTime_ = 0;
+      if (pilot_) pilot_->Stop();
+      break;
+    }
+    if (gameSeconds_ - missionStart_ > limit_ + kPlayLimitSlack) {
+      Print("the mission neither ended nor failed");
+      return FinishMission(false);
+    }
+    PlayStep();
+    break;
+  case Phase::Result: {
+    // The result has paid once the coins have moved; then continue.
+    const bool won = Shown(gc->LevelUpCanvas.Get());
+    const bool lost = Shown(gc->LevelFailCanvas.Get());
+    if ((won || lost) && progress::PlayerData::GetCurrency() != coinsAtAccept_) {
+      const int paid = progress::PlayerData::GetCurrency() - coinsAtAccept_;
+      const double took = gameSeconds_ - missionStart_;
+      if (won) {
+        ++wins_;
+        winTimes_.push_back(took);
+        Print("won " + kind + " in " + Seconds(took) + " s (limit " + std::to_string(limit_) + " s)");
+      } else {
+        ++losses_;
+        Print("failed " + kind + " after " + Seconds(took) + " s");
+      }
+      Print("coins +" + std::to_string(paid) + ", balance " + std::to_string(progress::PlayerData::GetCurrency()));
+      if (Tap(won ? "LevelUpCanvas/btnContinue" : "LevelFailCanvas/btnContinueFail")) {
+        phase_ = Phase::AfterResult;
+        phaseTime_ = 0;
+      }
+    } else if (phaseTime_ > 15.0) {
+      Print("no result shown");
+      return FinishMission(false);
+    }
+    break;
+  }
+  case Phase::AfterResult:
+    if (phaseTime_ > 0.6) return FinishMission(losses_ == 0);
+    break;
+  default:
+    break;
+  }
+  return Outcome::Playing;
+}
+
+void Autoplay::PlayStep() {
+  GameController* gc = Controller();
+  vehicle::VehicleController* car = Car();
+  Missions& m = gc->missions[static_cast<std::size_t>(queue_[current_])];
+  engine::Object* items = m.missionItems.Get();
+  switch (m.missionType) {
+  case MissionType::checkPoints:
+  case MissionType::stunts: {
+    // Where the arrow points.
+    DirectionArrow* arrow = gc->dirArrow.Get();
+    engine::Object* next = arrow ? arrow->destination.Get() : nullptr;
+    if (next && next != lastDestination_) {
+      lastDestination_ = next;
+      Drive(next->GetTransform().Position());
+    }
+    break;
+  }
+  case MissionType::crossDistence:
+  case MissionType::highJump:
+    if (!lastDestination_ && items)
+      for (engine::Transform* c : items->GetTransform().Children())
+        if (c->GetObject().CompareTag("endDistence")) {
+          lastDestination_ = &c->GetObject();
+          Drive(c->Position());
+        }
+    break;
+  case MissionType::destruction:
+    if (!lastDestination_ && items) {
+      // Through the pile to its far end.
+      const glm::vec3 from = car->GetTransform().Position();
+      float best = -1;
+      for (engine::Transform* c : items->GetTransform().Children()) {
+        const float d = glm::length(c->Position() - from);
+        if (d > best) {
+          best = d;
+          lastDestination_ = &c->GetObject();
+        }
+      }
+      if (lastDestination_) {
+        const glm::vec3 end = lastDestination_->GetTransform().Position();
+        Drive(end + glm::normalize(glm::vec3(end.x - from.x, 0, end.z - from.z)) * 6.0f);
+      }
+    }
+    break;
+  case MissionType::earnWithDrift:
+    if (!drifting_) {
+      drifting_ = true;
+      if (pilot_) pilot_->Stop();
+      car->SetInputSource(std::make_shared<AutoplayDrift>());
+    }
+    break;
+  default:
+    break;
+  }
+}
+
+Autoplay::Outcome Autoplay::FinishMission(bool won) {
+  if (drifting_) {
+    drifting_ = false;
+    if (vehicle::VehicleController* car = Car()) car->SetInputSource(pilot_);
+  }
+  if (won && current_ + 1 < queue_.size()) {
+    StartMission(current_ + 1);
+    return Outcome::Playing;
+  }
+  phase_ = Phase::Finished;
+  if (pilot_) pilot_->Stop();
+  return won ? Outcome::Won : Outcome::Lost;
+}
+
+std::string Autoplay::Result() const {
+  if (plan_ == "cruise" || (wins_ == 0 && losses_ == 0)) return "none";
+  return losses_ == 0 ? "won" : "lost";
+}
+
+std::string Autoplay::Summary() {
+  if (GameController* gc = Controller())
+    if (CarController* sensor = gc->_carController.Get()) sensor->CalculateTotalDistance();
+  nlohmann::json j;
+  j["plan"] = plan_;
+  j["result"] = Result();
+  j["coins"] = progress::PlayerData::GetCurrency();
+  j["distanceKm"] = std::round(engine::Prefs::GetFloat(CarController::kDistanceKey, 0.0f) * 1000.0) / 1000.0;
+  j["gameSeconds"] = std::round(gameSeconds_ * 10.0) / 10.0;
+  j["maxSpeedKmh"] = std::round(maxSpeed_ * 10.0) / 10.0;
+  j["trafficCars"] = maxTraffic_;
+  return j.dump();
+}

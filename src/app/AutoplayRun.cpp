@@ -1,0 +1,53 @@
+#include "app/AutoplayRun.h"
+
+#include <ostream>
+
+#include "app/Autoplay.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "progress/GlobalValue.h"
+
+bool AutoplayRun::ParseMode(const std::string& text, Mode& mode) {
+  if (text == "free") mode = Mode::Free;
+  else if (text == "traffic") mode = Mode::Traffic;
+  else if (text == "parking") mode = Mode::Parking;
+  else return false;
+  return true;
+}
+
+int AutoplayRun::Play(engine::Engine& engine, const std::string& plan, Mode mode, double seconds, std::ostream& out,
+                      const FrameFn& frame) {
+  progress::GlobalValue::SetModeSelected(static_cast<int>(mode));
+  if (!Autoplay::KnownPlan(plan)) {
+    out << "autoplay: unknown plan \"" << plan << "\"\n";
+    return 1;
+  }
+  if (!engine.Scenes().Load(kScene)) {
+    out << "autoplay: the scene " << kScene << " cannot be loaded\n";
+    return 1;
+  }
+  // Two frames: the scene starts and the car is on the ground.
+  for (int i = 0; i < 2; ++i)
+    if (!frame()) return 1;
+
+  Autoplay autoplay(engine, out);
+  std::string why;
+  if (!autoplay.Begin(plan, seconds, why)) {
+    out << "autoplay: " << why << '\n';
+    out << autoplay.Summary() << '\n';
+    return 1;
+  }
+  const double limit = plan == "cruise" ? seconds + 5.0 : kMissionPlanSeconds;
+  Autoplay::Outcome outcome = Autoplay::Outcome::Playing;
+  double played = 0;
+  while (outcome == Autoplay::Outcome::Playing && played < limit) {
+    if (!frame()) break;
+    played += engine::Time::DeltaTime();
+    outcome = autoplay.Step();
+  }
+  if (outcome == Autoplay::Outcome::Playing) out << "autoplay: the plan is not done after " << played << " s\n";
+  autoplay.Stop();
+  out << autoplay.Summary() << '\n';
+  return outcome == Autoplay::Outcome::Done || outcome == Autoplay::Outcome::Won ? 0 : 1;
+}

@@ -1,0 +1,121 @@
+// The built-in driver plays the real game scene through the game binary, headless, each run in
+// a fresh data folder: every career mission kind is won within its limit and pays into the
+// stored balance, the same seed plays the same game, and cruising in traffic covers ground.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "support/SqliteFile.h"
+#include "support/TempDataFolder.h"
+
+namespace {
+
+struct Played {
+  int exit = -1;
+  std::string out;
+  std::string err;
+  nlohmann::json summary;
+};
+
+Played Autoplay(const std::filesystem::path& dir, const std::string& args) {
+  Played p;
+  const std::string cmd = std::string(CITYDRIVE_BIN) + " --headless --data-dir " + dir.string() + " " + args + " 2>" +
+                          (dir.string() + ".err");
+  std::filesystem::create_directories(dir);
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return p;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, pipe)) p.out += buf;
+  const int status = pclose(pipe);
+  p.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(dir.string() + ".err");
+  std::stringstream ss;
+  ss << err.rdbuf();
+  p.err = ss.str();
+  const std::size_t last = p.out.find_last_of('{');
+  if (last != std::string::npos) p.summary = nlohmann::json::parse(p.out.substr(last), nullptr, false);
+  return p;
+}
+
+TEST(AutoplayCommandLine, TakesAPlanAModeAndSeconds) {
+  std::string error;
+  CommandLine cl = CommandLine::Parse({"--headless", "--mode", "traffic", "--autoplay", "cruise", "--seconds", "20"}, error);
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_EQ(cl.autoplay, "cruise");
+  EXPECT_EQ(cl.mode, "traffic");
+  EXPECT_EQ(cl.seconds, 20.0);
+  CommandLine::Parse({"--autoplay", "cruise", "--mode", "flying"}, error);
+  EXPECT_NE(error.find("bad value for --mode"), std::string::npos);
+  CommandLine::Parse({"--autoplay", "cruise", "--seconds", "-1"}, error);
+  EXPECT_NE(error.find("bad value for --seconds"), std::string::npos);
+  CommandLine::Parse({"--mode", "free"}, error);
+  EXPECT_NE(error.find("go with --autoplay"), std::string::npos);
+  CommandLine::Parse({"--autoplay", "cruise", "--frames", "5"}, error);
+  EXPECT_NE(error.find("leave out"), std::string::npos);
+}
+
+TEST(Autoplay, WinsEveryMissionKindWithinItsLimitAndPays) {
+  testsupport::TempDataFolder d;
+  for (const char* kind : {"checkPoints", "crossDistence", "highJump", "stunts", "earnWithDrift", "destruction"}) {
+    const Played p = Autoplay(d.path() / kind, std::string("--seed 2 --autoplay ") + kind);
+    ASSERT_EQ(p.exit, 0) << kind << "\n" << p.out;
+    ASSERT_TRUE(p.summary.is_object()) << p.out;
+    EXPECT_EQ(p.summary["result"], "won") << kind;
+    const int coins = p.summary["coins"];
+    EXPECT_GE(coins, 120) << kind;
+    EXPECT_LE(coins, 169) << kind;
+    EXPECT_NE(p.out.find("accepted " + std::string(kind)), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("won " + std::string(kind)), std::string::npos) << p.out;
+    // The payout reached the stored balance.
+    testsupport::SqliteFile db(d.path() / kind / "prefs.db");
+    EXPECT_EQ(db.Scalar("select amount from currency where name = 'currency'"), std::to_string(coins)) << kind;
+    EXPECT_EQ(p.err.find("warning:"), std::string::npos) << kind << "\n" << p.err;
+  }
+}
+
+TEST(Autoplay, SameSeedPlaysTheSameGame) {
+  testsupport::TempDataFolder d;
+  const Played a = Autoplay(d.path() / "a", "--seed 3 --autoplay stunts");
+  const Played b = Autoplay(d.path() / "b", "--seed 3 --autoplay stunts");
+  ASSERT_EQ(a.exit, 0) << a.out;
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Autoplay, CruisesInTrafficWithCarsAlive) {
+  testsupport::TempDataFolder d;
+  const Played p = Autoplay(d.path() / "t", "--seed 1 --mode traffic --autoplay cruise --seconds 60");
+  ASSERT_EQ(p.exit, 0) << p.out;
+  EXPECT_EQ(p.summary["result"], "none");
+  EXPECT_GE(p.summary["distanceKm"].get<double>(), 0.5);
+  EXPECT_GT(p.summary["trafficCars"].get<int>(), 0);
+  EXPECT_EQ(p.summary["coins"], 0);
+}
+
+TEST(Autoplay, UnknownPlanFailsWithExitOne) {
+  testsupport::TempDataFolder d;
+  const Played p = Autoplay(d.path() / "u", "--seed 1 --autoplay flying");
+  EXPECT_EQ(p.exit, 1);
+  EXPECT_NE(p.out.find("unknown plan"), std::string::npos) << p.out;
+}
+
+// Every mission of the table, one after the other, in one scene: each is won within its
+// limit. The longest run of the suite (about ten minutes of game time).
+TEST(AutoplayE2E, PlaysTheWholeCareer) {
+  testsupport::TempDataFolder d;
+  const Played p = Autoplay(d.path() / "all", "--seed 1 --autoplay missions");
+  ASSERT_EQ(p.exit, 0) << p.out;
+  EXPECT_EQ(p.summary["result"], "won");
+  std::size_t wins = 0;
+  for (std::size_t at = p.out.find("won "); at != std::string::npos; at = p.out.find("won ", at + 1)) ++wins;
+  EXPECT_EQ(wins, 12u) << p.out;
+  EXPECT_EQ(p.out.find("failed"), std::string::npos) << p.out;
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// The window's SDL events as the game's keyboard, pointer, text entry and gamepad. The events
+// are made by hand: no window, no devices.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/SdlInputBridge.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiInput.h"
+#include "support/HeadlessEngine.h"
+
+namespace {
+
+using input::Key;
+using input::SdlInputBridge;
+
+SDL_Event KeyEvent(bool down, SDL_Scancode sc, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.scancode = sc;
+  return e;
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event Window(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+
+SDL_Event PadButton(Uint8 button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.button = button;
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+
+SDL_Event PadDevice(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+class SdlInputBridgeTest : public ::testing::Test {
+protected:
+  testsupport::HeadlessEngine h;
+  SdlInputBridge bridge{h.engine()};
+  input::Keyboard& keys = input::Keyboard::Of(h.engine());
+  int clicks = 0;
+
+  // A 100 x 100 button in the bottom-left corner of the 1280 x 720 screen.
+  ui::Button* MakeButton() {
+    engine::Object* o = h->CreateObject("btn");
+    auto* image = o->AddComponent<ui::Image>();
+    image->anchorMin = image->anchorMax = {0.0f, 0.0f};
+    image->offsetMax = {100.0f, 100.0f};
+    auto* button = o->AddComponent<ui::Button>();
+    button->onClick.AddListener([this] { ++clicks; });
+    return button;
+  }
+  void Send(const SDL_Event& e) { bridge.Handle(e); }
+};
+
+TEST_F(SdlInputBridgeTest, EveryGameKeyHasItsPhysicalKey) {
+  std::set<int> reached;
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+    if (auto k = SdlInputBridge::KeyFor(static_cast<SDL_Scancode>(sc))) reached.insert(static_cast<int>(*k));
+  EXPECT_EQ(reached.size(), input::Keyboard::kKeyCount);
+  EXPECT_EQ(SdlInputBridge::KeyFor(SDL_SCANCODE_W), Key::W);
+  EXPECT_EQ(SdlInputBridge::KeyFor(SDL_SCANCODE_1), Key::Num1);
+  EXPECT_EQ(SdlInputBridge::KeyFor(SDL_SCANCODE_0), Key::Num0);
+  EXPECT_EQ(SdlInputBridge::KeyFor(SDL_SCANCODE_F12), Key::F12);
+  EXPECT_EQ(SdlInputBridge::KeyFor(SDL_SCANCODE_KP_ENTER), Key::Enter);
+  EXPECT_EQ(SdlInputBridge::KeyFor(SDL_SCANCODE_CAPSLOCK), std::nullopt);
+}
+
+TEST_F(SdlInputBridgeTest, KeysDriveTheKeyboardStateAndFocusLossLetsGo) {
+  Send(KeyEvent(true, SDL_SCANCODE_W));
+  Send(KeyEvent(true, SDL_SCANCODE_LEFT));
+  h.Step();
+  EXPECT_TRUE(keys.IsDown(Key::W));
+  EXPECT_TRUE(keys.IsDown(Key::Left));
+  Send(KeyEvent(false, SDL_SCANCODE_W));
+  Send(KeyEvent(true, SDL_SCANCODE_W, true)); // a late auto-repeat does not press it again
+  Send(KeyEvent(false, SDL_SCANCODE_LEFT));
+  h.Step();
+  EXPECT_FALSE(keys.IsDown(Key::W));
+  EXPECT_FALSE(keys.IsDown(Key::Left));
+  Send(KeyEvent(true, SDL_SCANCODE_W));
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  h.Step();
+  EXPECT_FALSE(keys.AnyDown());
+}
+
+TEST_F(SdlInputBridgeTest, AMouseClickHitsTheButtonUnderIt) {
+  MakeButton();
+  // Window y grows downwards: y 670 of 720 is 50 pixels above the bottom edge.
+  Send(Mouse(SDL_MOUSEMOTION, 50, 670));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 50, 670));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 50, 670));
+  h.Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ui::UiInput::Of(h.engine()).Position(), glm::vec2(50, 50));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 50, 50)); // the top-left corner: nothing there
+  Send(Mouse(SDL_MOUSEBUTTONUP, 50, 50));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 50, 670, 0, SDL_BUTTON_RIGHT));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 50, 670, 0, SDL_BUTTON_RIGHT));
+  h.Step();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SdlInputBridgeTest, ATouchIsThePointerAndIsNotSeenTwice) {
+  MakeButton();
+  const float x = 50.0f / 1280.0f, y = 670.0f / 720.0f;
+  Send(Finger(SDL_FINGERDOWN, 7, x, y));
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 50, 670, SDL_TOUCH_MOUSEID)); // SDL's copy of the touch
+  Send(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f));                 // a second finger elsewhere
+  Send(Finger(SDL_FINGERUP, 8, 0.9f, 0.1f));
+  Send(Finger(SDL_FINGERUP, 7, x, y));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 50, 670, SDL_TOUCH_MOUSEID));
+  h.Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(ui::UiInput::Of(h.engine()).IsPresent()); // a lifted finger leaves no hover
+}
+
+TEST_F(SdlInputBridgeTest, TextBackspaceAndEnterGoToTheFocusedField) {
+  engine::Object* o = h->CreateObject("inpName");
+  o->AddComponent<ui::Image>();
+  auto* field = o->AddComponent<ui::InputField>();
+  std::vector<std::string> ended;
+  field->onEndEdit.AddListener([&](std::string s) { ended.push_back(std::move(s)); });
+  ui::UiInput::Of(h.engine()).Focus(field);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "Ann\xc3\xa9x");
+  Send(text);
+  Send(KeyEvent(true, SDL_SCANCODE_BACKSPACE));
+  Send(KeyEvent(true, SDL_SCANCODE_BACKSPACE, true)); // held: repeats while editing
+  h.Step();
+  EXPECT_EQ(field->GetText(), "Ann");
+  Send(KeyEvent(true, SDL_SCANCODE_RETURN));
+  h.Step();
+  EXPECT_EQ(ended, std::vector<std::string>{"Ann"});
+  EXPECT_FALSE(field->IsFocused());
+}
+
+TEST_F(SdlInputBridgeTest, AGamepadDrivesAndItsDpadActsAsTheArrowKeys) {
+  std::vector<SdlInputBridge::Gamepad> published;
+  bridge.SetGamepadListener([&](const SdlInputBridge::Gamepad& p) { published.push_back(p); });
+  Send(PadDevice(SDL_CONTROLLERDEVICEADDED));
+  ASSERT_EQ(published.size(), 1u);
+  EXPECT_TRUE(published.back().connected);
+  Send(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768));
+  Send(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+  Send(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384));
+  Send(PadButton(SDL_CONTROLLER_BUTTON_A, true));
+  Send(PadButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true));
+  const SdlInputBridge::Gamepad& pad = bridge.GamepadState();
+  EXPECT_FLOAT_EQ(pad.steer, -1.0f);
+  EXPECT_FLOAT_EQ(pad.throttle, 1.0f);
+  EXPECT_NEAR(pad.brake, 0.5f, 1e-3f);
+  EXPECT_TRUE(pad.handbrake);
+  EXPECT_EQ(published.back(), pad);
+  Send(PadButton(SDL_CONTROLLER_BUTTON_A, false));
+  EXPECT_FALSE(bridge.GamepadState().handbrake);
+  h.Step();
+  EXPECT_TRUE(keys.IsDown(Key::Up));
+  // Unplugged: everything it held is let go, but not what the keyboard holds.
+  Send(KeyEvent(true, SDL_SCANCODE_D));
+  Send(PadDevice(SDL_CONTROLLERDEVICEREMOVED));
+  h.Step();
+  EXPECT_EQ(bridge.GamepadState(), SdlInputBridge::Gamepad{});
+  EXPECT_EQ(published.back(), SdlInputBridge::Gamepad{});
+  EXPECT_FALSE(keys.IsDown(Key::Up));
+  EXPECT_TRUE(keys.IsDown(Key::D));
+}
+
+} // namespace
