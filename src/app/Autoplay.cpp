@@ -33,6 +33,7 @@ namespace {
 constexpr const char* kKinds[] = {"checkPoints", "crossDistence", "highJump", "stunts", "earnWithDrift", "destruction"};
 constexpr double kStatementPatience = 2.0; // seconds standing in a zone without its statement
 constexpr double kPlayLimitSlack = 30.0;   // a mission still running this long past its limit is stuck
+constexpr float kReachRadius = 6.0f;       // metres: "next to" an object a Reach plan drives to
 
 int KindOf(const std::string& plan) {
   for (int i = 0; i < 6; ++i)
@@ -62,7 +63,9 @@ Autoplay::Autoplay(engine::Engine& engine, std::ostream& out) : engine_(engine),
 
 Autoplay::~Autoplay() { Stop(); }
 
-bool Autoplay::KnownPlan(const std::string& plan) { return plan == "cruise" || plan == "missions" || KindOf(plan) >= 0; }
+bool Autoplay::KnownPlan(const std::string& plan) {
+  return plan == "cruise" || plan == "missions" || plan == "mission" || KindOf(plan) >= 0;
+}
 
 GameController* Autoplay::Controller() const { return GameController::ins(); }
 
@@ -74,14 +77,48 @@ vehicle::VehicleController* Autoplay::Car() const {
 void Autoplay::Print(const std::string& line) { out_ << "autoplay " << Seconds(gameSeconds_) << ": " << line << '\n'; }
 
 bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) {
-  if (!KnownPlan(plan)) {
-    why = "unknown plan \"" + plan + "\" (cruise, missions, checkPoints, crossDistence, highJump, stunts, earnWithDrift, destruction)";
-    return false;
-  }
   GameController* gc = Controller();
+  engine::Object* reach = nullptr;
+  if (!KnownPlan(plan)) {
+    std::string notFound;
+    reach = gc ? ScriptTarget::Shown(engine_, plan, notFound) : nullptr;
+    if (!reach) {
+      why = "unknown plan \"" + plan +
+            "\" (cruise, missions, checkPoints, crossDistence, highJump, stunts, earnWithDrift, destruction, or a shown object to reach)";
+      return false;
+    }
+  }
   if (!gc || !Car()) {
     why = "no game scene with a car to drive";
     return false;
+  }
+  if (plan == "mission") {
+    // The mission the player has accepted: play it until its result shows, and leave the
+    // result panel to the player.
+    Missions* running = gc->trigMission;
+    const bool started = running && (gc->startTimer || running->missionType == MissionType::earnWithDrift);
+    if (!started) {
+      why = "no career mission is running (accept one first)";
+      return false;
+    }
+    plan_ = plan;
+    queue_.assign(1, static_cast<int>(running - gc->missions.data()));
+    current_ = 0;
+    untilResult_ = true;
+    pilot_ = std::make_shared<vehicle::Autopilot>(traffic::City::Find(engine_));
+    Car()->SetInputSource(pilot_);
+    coinsAtAccept_ = progress::PlayerData::GetCurrency();
+    BeginPlaying(*running);
+    return true;
+  }
+  if (reach) {
+    plan_ = plan;
+    reach_ = reach;
+    pilot_ = std::make_shared<vehicle::Autopilot>(traffic::City::Find(engine_));
+    Car()->SetInputSource(pilot_);
+    phase_ = Phase::Reach;
+    Drive(reach->GetTransform().Position());
+    return true;
   }
   plan_ = plan;
   cruiseSeconds_ = seconds > 0 ? seconds : 60;
@@ -152,6 +189,16 @@ void Autoplay::StartMission(std::size_t queueIndex) {
   Drive(m.missionZone->GetTransform().Position());
 }
 
+void Autoplay::BeginPlaying(const Missions& m) {
+  phase_ = Phase::Playing;
+  phaseTime_ = 0;
+  missionStart_ = gameSeconds_;
+  limit_ = m.savedTimeForMissionFail;
+  lastDestination_ = nullptr;
+  if (pilot_) pilot_->avoidTraffic = false; // the props of a mission are there to be hit
+  PlayStep();
+}
+
 void Autoplay::NextCruiseTarget() {
   traffic::City* city = traffic::City::Find(engine_);
   vehicle::VehicleController* car = Car();
@@ -185,6 +232,25 @@ Autoplay::Outcome Autoplay::Step() {
   }
   maxSpeed_ = std::max(maxSpeed_, car->Speed());
   if (traffic::TrafficSystem* t = gc->trafficComponent.Get()) maxTraffic_ = std::max(maxTraffic_, t->LiveCars());
+
+  if (phase_ == Phase::Reach) {
+    engine::Object* goal = reach_.Get();
+    if (!goal) {
+      Print("the object to reach is gone");
+      phase_ = Phase::Finished;
+      return Outcome::Lost;
+    }
+    glm::vec3 d = goal->GetTransform().Position() - car->GetTransform().Position();
+    d.y = 0;
+    // Stopped next to it, or as close as the roads go (the driver brakes to a halt there).
+    const bool near = glm::length(d) < kReachRadius || (pilot_ && pilot_->Arrived() && glm::length(d) < 3 * kReachRadius);
+    if (near && car->Speed() < 2.0f) {
+      Print("reached " + plan_);
+      Stop();
+      return Outcome::Done;
+    }
+    return Outcome::Playing;
+  }
 
   if (phase_ == Phase::Cruise) {
     if (gameSeconds_ >= cruiseSeconds_) {
@@ -223,13 +289,7 @@ Autoplay::Outcome Autoplay::Step() {
     if (gc->startTimer || m.missionType == MissionType::earnWithDrift) {
       Print("accepted " + kind + " (mission " + std::to_string(queue_[current_]) + ", limit " +
             std::to_string(m.savedTimeForMissionFail) + " s)");
-      phase_ = Phase::Playing;
-      phaseTime_ = 0;
-      missionStart_ = gameSeconds_;
-      limit_ = m.savedTimeForMissionFail;
-      lastDestination_ = nullptr;
-      if (pilot_) pilot_->avoidTraffic = false; // the props of a mission are there to be hit
-      PlayStep();
+      BeginPlaying(m);
     } else if (phaseTime_ > 2.0) {
       Print("the mission did not start after accepting");
       return FinishMission(false);
@@ -264,6 +324,10 @@ Autoplay::Outcome Autoplay::Step() {
         Print("failed " + kind + " after " + Seconds(took) + " s");
       }
       Print("coins +" + std::to_string(paid) + ", balance " + std::to_string(progress::PlayerData::GetCurrency()));
+      if (untilResult_) {
+        Stop();
+        return won ? Outcome::Won : Outcome::Lost;
+      }
       if (Tap(won ? "LevelUpCanvas/btnContinue" : "LevelFailCanvas/btnContinueFail")) {
         phase_ = Phase::AfterResult;
         phaseTime_ = 0;

@@ -9,6 +9,10 @@
 //                into the zone of the first mission of that kind, accept, play it (follow the
 //                arrow, take the ramp, drift, smash the boxes), wait for the payout, continue
 //   missions     every mission of the scene's table in turn, as above
+//   mission      the career mission the player has just accepted: play it until its result
+//                shows (the result panel and its continue button are left to the player)
+//   <object>     the name (or Parent/Child path) of a shown object, e.g. a mission zone: drive
+//                along the roads until the car is next to it, then stop there (done)
 //
 // Begin() takes the plan, Step() is called after every frame until it says Won, Lost or Done.
 // Every event is printed as one line; Summary() is the closing JSON object.
@@ -21,6 +25,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+
 namespace engine {
 class Engine;
 class Object;
@@ -30,6 +37,7 @@ class Autopilot;
 class VehicleController;
 } // namespace vehicle
 class GameController;
+class Missions;
 
 class Autoplay {
 public:
@@ -57,13 +65,15 @@ public:
   const std::vector<double>& WinTimes() const { return winTimes_; }
 
 private:
-  enum class Phase { ToZone, Accepting, Playing, Result, AfterResult, Cruise, Finished };
+  enum class Phase { ToZone, Accepting, Playing, Result, AfterResult, Cruise, Reach, Finished };
 
   GameController* Controller() const;
   vehicle::VehicleController* Car() const;
   bool Tap(const std::string& path);
   void Drive(const glm::vec3& target);
   void StartMission(std::size_t queueIndex);
+  // From an accepted mission to playing it.
+  void BeginPlaying(const Missions& m);
   void PlayStep();
   void NextCruiseTarget();
   Outcome FinishMission(bool won);
@@ -79,6 +89,8 @@ private:
   std::shared_ptr<vehicle::Autopilot> pilot_;
   bool drifting_ = false;
   engine::Object* lastDestination_ = nullptr;
+  engine::Ref<engine::Object> reach_; // the object a Reach plan drives to
+  bool untilResult_ = false;          // the "mission" plan stops at the result panel
   glm::vec3 target_{0.0f};
   double phaseTime_ = 0;
   double missionStart_ = 0;
