@@ -13,12 +13,16 @@
 #include "app/GameSetup.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
+#include "game/GameController.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/OpenAlBackend.h"
 #include "platform/currency/CurrencyStore.h"
 #include "platform/device/LocalConfig.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/PrefStore.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
@@ -37,6 +41,15 @@ std::atomic<bool> g_stop{false};
 // Ctrl+C or a polite kill ends the run at the next frame boundary, so progress is saved.
 void RequestStop(int) { g_stop = true; }
 
+// Leaving the window in the middle of a drive pauses it, as the pause button would; a game
+// already paused, or not under way (briefings, results), is left as it is.
+void PauseForFocusLoss() {
+  GameController* game = GameController::ins();
+  if (!game || !game->startTimer) return;
+  if (engine::Object* pause = game->PauseCanvas.Get(); pause && pause->ActiveSelf()) return;
+  game->Pause_Resume(true);
+}
+
 // The window and its renderer, or null (logged) when no window can be had: the run goes on
 // headless then. With a window, its keyboard, mouse, touch and gamepad events feed the game's
 // input through `inputBridge`, which lives as long as the engine.
@@ -46,6 +59,8 @@ render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine,
     engine::Log::Error("no window (" + window.Error() + "): running headless");
     return nullptr;
   }
+  // A windowed run is heard: the sound device (or, without one, silence and one log line).
+  audio::AudioOutput::Current().SetBackend(audio::OpenAlBackend::OpenOrSilent());
   inputBridge = std::make_unique<input::SdlInputBridge>(engine);
   inputBridge->EnableGamepads();
   inputBridge->SetGamepadListener([](const input::SdlInputBridge::Gamepad& p) {
@@ -57,10 +72,28 @@ render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine,
     pad.handbrake = p.handbrake;
     vehicle::PlayerInput::Instance().SetGamepad(pad);
   });
+  // A device that can be tilted steers by it (in the tilt style); without one the tilt stays level.
+  inputBridge->SetTiltListener([](const glm::vec3& gravity) { vehicle::PlayerInput::Instance().SetTilt(gravity); });
+  inputBridge->EnableTilt();
   window.AddEventListener([bridge = inputBridge.get()](const SDL_Event& e) { bridge->Handle(e); });
+  window.AddFocusListener([](bool focused) {
+    if (!focused) PauseForFocusLoss();
+  });
   ui::UiScreen::Of(engine).SetSize(glm::vec2(window.DrawableSize()));
   render::Renderer* renderer = engine.AddSystem<render::Renderer>(window);
   return renderer->Ready() ? renderer : nullptr;
+}
+
+// Draws one more frame into `file`; false (logged) when there is no renderer or the picture
+// could not be written.
+bool TakeScreenshot(render::Renderer* renderer, engine::Engine& engine, const std::string& file) {
+  if (renderer) {
+    renderer->CaptureNextFrame(std::filesystem::path(file));
+    engine.Step(kFrame);
+  }
+  if (renderer && renderer->LastCaptureWritten()) return true;
+  engine::Log::Error("no screenshot written to " + file);
+  return false;
 }
 
 // A scripted run steps 1/60 s frames; with a window they are paced to the clock, so a person
@@ -109,11 +142,11 @@ int GameRun::Run() {
     // The ad network and analytics stand-ins keep their settings and stores beside the prefs.
     device::LocalConfig::SetDataFolder(dataDir);
     engine::SceneManager& scenes = engine.Scenes();
+    render::Renderer* renderer = nullptr; // set when the run has a window to draw in
     if (cl_.autoplay) {
       // The built-in driver plays the game scene in 1/60 s frames; with a window they are
       // drawn as they go.
-      render::Renderer* renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
-      (void)renderer;
+      renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
       std::signal(SIGINT, RequestStop);
       std::signal(SIGTERM, RequestStop);
       Mode mode = Mode::Free;
@@ -128,7 +161,7 @@ int GameRun::Run() {
       engine::Log::Error("the first scene of the scene order cannot be loaded; nothing to play");
       exitCode = 1;
     } else {
-      render::Renderer* renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
+      renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
       std::signal(SIGINT, RequestStop);
       std::signal(SIGTERM, RequestStop);
       // Headless, counted (--frames) and screenshot runs step 1/60 s frames so they repeat
@@ -146,19 +179,13 @@ int GameRun::Run() {
         }
         engine.Step(dt);
       }
-      if (cl_.screenshot) {
-        if (renderer) {
-          renderer->CaptureNextFrame(std::filesystem::path(*cl_.screenshot));
-          engine.Step(kFrame);
-        }
-        if (!renderer || !renderer->LastCaptureWritten()) {
-          engine::Log::Error("no screenshot written to " + *cl_.screenshot);
-          exitCode = 1;
-        }
-      }
     }
+    // Every kind of run (played, counted, scripted, autoplay) ends the same way: the frame
+    // after its last one is drawn into the picture.
+    if (cl_.screenshot && !TakeScreenshot(renderer, engine, *cl_.screenshot)) exitCode = 1;
   }
   // The engine's end saved the preferences; close the store so the file is complete on disk.
   engine::Prefs::Store().Close();
+  audio::AudioOutput::Current().SetBackend(nullptr); // closes the sound device before exit
   return exitCode;
 }

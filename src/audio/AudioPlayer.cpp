@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/ClipLoader.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 
@@ -39,7 +40,8 @@ std::shared_ptr<AudioPlayer> AudioPlayer::Load(const std::string& resourcePath) 
       }
       const double length = entry.contains("length") && entry["length"].is_number() ? entry["length"].get<double>()
                                                                                        : audio::AudioClip::kDefaultLengthSeconds;
-      player->audio[name] = audio::AudioClip::Make(name, entry["path"].get<std::string>(), length);
+      // The sound file when there is one, else the game's own synthesised sound of that length.
+      player->audio[name] = audio::ClipLoader::Load(name, entry["path"].get<std::string>(), length);
     }
   }
   return player;

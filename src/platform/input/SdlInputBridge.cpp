@@ -1,10 +1,13 @@
 #include "platform/input/SdlInputBridge.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <SDL2/SDL.h>
 
 #include "platform/engine/Log.h"
+#include "platform/input/MouseAxes.h"
+#include "platform/input/Touches.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
 
@@ -17,13 +20,34 @@ float TriggerValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 327
 } // namespace
 
 SdlInputBridge::SdlInputBridge(engine::Engine& engine)
-    : engine_(engine), keyboard_(Keyboard::Of(engine)), pointer_(ui::UiInput::Of(engine)) {}
+    : engine_(engine), keyboard_(Keyboard::Of(engine)), pointer_(ui::UiInput::Of(engine)), touches_(Touches::Of(engine)),
+      mouseAxes_(MouseAxes::Of(engine)) {}
 
 SdlInputBridge::~SdlInputBridge() {
   for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
   controllers_.clear();
   if (gamepadsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (sensorsStarted_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
 }
+
+bool SdlInputBridge::EnableTilt() {
+  if (accelerometer_) return true;
+  if (!sensorsStarted_) {
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return false;
+    sensorsStarted_ = true;
+  }
+  for (int i = 0; i < SDL_NumSensors(); ++i) {
+    if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+    if ((accelerometer_ = SDL_SensorOpen(i))) {
+      accelerometerId_ = SDL_SensorGetInstanceID(accelerometer_);
+      return true;
+    }
+  }
+  return false;
+}
+
+glm::vec3 SdlInputBridge::GravityFromAccelerometer(const float data[3]) { return -glm::vec3(data[0], data[1], data[2]); }
 
 bool SdlInputBridge::EnableGamepads() {
   if (gamepadsStarted_) return true;
@@ -71,7 +95,10 @@ void SdlInputBridge::Handle(const SDL_Event& e) {
     case SDL_KEYUP: HandleKey(e.key); break;
     case SDL_TEXTINPUT: pointer_.TypeText(e.text.text); break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_.MoveTo(MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y));
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      pointer_.MoveTo(MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y));
+      mouseAxes_.AddMovement(MouseToScreen(e.motion.windowID, e.motion.xrel, e.motion.yrel) -
+                             MouseToScreen(e.motion.windowID, 0, 0));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -86,20 +113,24 @@ void SdlInputBridge::Handle(const SDL_Event& e) {
       break;
     }
     case SDL_FINGERDOWN:
+      HandleFinger(e.tfinger);
       if (finger_) break; // a second finger does not move the pointer
       finger_ = e.tfinger.fingerId;
       pointer_.Press(TouchToScreen(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
+      HandleFinger(e.tfinger);
       if (finger_ == e.tfinger.fingerId) pointer_.MoveTo(TouchToScreen(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
+      HandleFinger(e.tfinger);
       if (finger_ != e.tfinger.fingerId) break;
       finger_.reset();
       pointer_.Release(TouchToScreen(e.tfinger.x, e.tfinger.y));
       pointer_.Leave();
       break;
     case SDL_WINDOWEVENT: HandleWindow(e.window); break;
+    case SDL_SENSORUPDATE: HandleSensor(e.sensor); break;
     case SDL_CONTROLLERDEVICEADDED: PadAdded(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: PadRemoved(e.cdevice.which); break;
     case SDL_CONTROLLERAXISMOTION: HandleControllerAxis(e.caxis); break;
@@ -132,9 +163,25 @@ void SdlInputBridge::HandleWindow(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys held when the window lost the keyboard would never see their release.
       keyboard_.ReleaseAll();
+      touches_.ReleaseAll();
       break;
     default: break;
   }
+}
+
+void SdlInputBridge::HandleFinger(const SDL_TouchFingerEvent& f) {
+  const auto id = static_cast<std::int64_t>(f.fingerId);
+  if (f.type == SDL_FINGERDOWN)
+    touches_.Down(id, TouchToScreen(f.x, f.y));
+  else if (f.type == SDL_FINGERMOTION)
+    touches_.Move(id, TouchToScreen(f.x, f.y));
+  else
+    touches_.Up(id);
+}
+
+void SdlInputBridge::HandleSensor(const SDL_SensorEvent& s) {
+  if (!accelerometer_ || s.which != accelerometerId_ || !tiltListener_) return;
+  tiltListener_(GravityFromAccelerometer(s.data));
 }
 
 glm::vec2 SdlInputBridge::MouseToScreen(Uint32 windowId, int x, int y) const {

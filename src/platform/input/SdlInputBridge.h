@@ -9,7 +9,11 @@
 // works in screen pixels (UiScreen, the drawable size) with the origin at the bottom-left. The
 // scale between them is read from the event's window; an event with no live window is taken as
 // already in pixels. Touches come as fractions of the window and are scaled to the screen.
-// Mouse events SDL makes up from touches are ignored, so a tap is not seen twice.
+// Mouse events SDL makes up from touches are ignored, so a tap is not seen twice. Every finger
+// (not only the first) goes to Touches, and mouse movement to MouseAxes.
+//
+// Tilt: with sensors enabled, the first accelerometer SDL offers is opened and its readings go
+// to the tilt listener as gravity in the device's axes. No sensor: no tilt is ever reported.
 //
 // Gamepads: left stick x steers, the right trigger is the throttle, the left trigger the brake,
 // A or the right shoulder the handbrake; the d-pad acts as the arrow keys, Start and Back as
@@ -22,7 +26,9 @@
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_sensor.h>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/input/Keyboard.h"
 
@@ -35,6 +41,9 @@ class UiInput;
 
 namespace input {
 
+class MouseAxes;
+class Touches;
+
 class SdlInputBridge {
 public:
   struct Gamepad {
@@ -46,6 +55,7 @@ public:
     friend bool operator==(const Gamepad&, const Gamepad&) = default;
   };
   using GamepadListener = std::function<void(const Gamepad&)>;
+  using TiltListener = std::function<void(const glm::vec3& gravity)>;
 
   // Feeds the engine's Keyboard and UiInput (added if missing: not from inside a frame).
   explicit SdlInputBridge(engine::Engine& engine);
@@ -56,6 +66,14 @@ public:
   // Starts SDL's game-controller support, so pads plugged in (and those already there) announce
   // themselves and are opened. False (logged) when SDL refuses.
   bool EnableGamepads();
+  // Starts SDL's sensor support and opens the first accelerometer. False when there is none
+  // (or SDL refuses); the tilt then stays as it is.
+  bool EnableTilt();
+  // Called with every accelerometer reading.
+  void SetTiltListener(TiltListener listener) { tiltListener_ = std::move(listener); }
+  // Gravity in the device's axes from an accelerometer reading (which measures the push
+  // against gravity: at rest it points away from the ground).
+  static glm::vec3 GravityFromAccelerometer(const float data[3]);
 
   void Handle(const SDL_Event& event);
 
@@ -73,6 +91,8 @@ private:
   void HandleWindow(const SDL_WindowEvent& window);
   void HandleControllerAxis(const SDL_ControllerAxisEvent& axis);
   void HandleControllerButton(const SDL_ControllerButtonEvent& button);
+  void HandleFinger(const SDL_TouchFingerEvent& finger);
+  void HandleSensor(const SDL_SensorEvent& sensor);
   void PadAdded(int deviceIndex);
   void PadRemoved(SDL_JoystickID instance);
   void Publish(const Gamepad& next);
@@ -80,6 +100,12 @@ private:
   engine::Engine& engine_;
   Keyboard& keyboard_;
   ui::UiInput& pointer_;
+  Touches& touches_;
+  MouseAxes& mouseAxes_;
+  SDL_Sensor* accelerometer_ = nullptr;
+  SDL_SensorID accelerometerId_ = -1;
+  bool sensorsStarted_ = false;
+  TiltListener tiltListener_;
   std::optional<SDL_FingerID> finger_; // the touch that drives the pointer
   bool mouseDown_ = false;
   int pads_ = 0;

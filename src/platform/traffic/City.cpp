@@ -61,6 +61,7 @@ void City::ClearColliders() {
 void City::Build() {
   graph_ = RoadGraph(layout_);
   ready_ = true;
+  ++builds_;
   ClearColliders();
   if (!colliders_) return;
   engine::Engine& e = GetEngine();

@@ -35,6 +35,8 @@ public:
   // Uses a layout made in code (a generated city) and builds it now.
   void SetLayout(CityLayout layout);
   bool Ready() const { return ready_; }
+  // Goes up by one every time the city is built (views rebuild when it changes).
+  unsigned BuildCount() const { return builds_; }
   const CityLayout& Layout() const { return layout_; }
   const RoadGraph& Graph() const { return graph_; }
 
@@ -54,6 +56,7 @@ private:
   CityLayout layout_;
   RoadGraph graph_;
   bool ready_ = false;
+  unsigned builds_ = 0;
   std::vector<engine::Ref<engine::Object>> parts_;
 };
 

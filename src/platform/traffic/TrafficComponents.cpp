@@ -2,6 +2,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/traffic/City.h"
+#include "platform/traffic/CityView.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSystem.h"
 
@@ -10,6 +11,7 @@ namespace traffic {
 void RegisterTrafficComponents() {
   auto& r = engine::TypeRegistry::Instance();
   r.Register<City>("City");
+  r.Register<CityView>("CityView");
   r.Register<TrafficSystem>("TrafficSystem");
   r.Register<TrafficCar>("TrafficCar");
 }

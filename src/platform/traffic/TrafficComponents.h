@@ -1,6 +1,6 @@
 #pragma once
-// Registers the city and traffic components with the scene loader: City, TrafficSystem,
-// TrafficCar. Safe to call more than once.
+// Registers the city and traffic components with the scene loader: City, CityView,
+// TrafficSystem, TrafficCar. Safe to call more than once.
 
 namespace traffic {
 

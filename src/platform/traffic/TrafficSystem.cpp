@@ -6,6 +6,7 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/vec4.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Engine.h"
@@ -16,11 +17,41 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/TrafficCar.h"
 
 namespace traffic {
 namespace {
+
+const glm::vec4 kPaints[] = {
+    {0.85f, 0.85f, 0.82f, 1.0f}, {0.12f, 0.12f, 0.14f, 1.0f}, {0.15f, 0.30f, 0.65f, 1.0f}, {0.70f, 0.12f, 0.10f, 1.0f},
+    {0.55f, 0.56f, 0.58f, 1.0f}, {0.90f, 0.75f, 0.15f, 1.0f}, {0.20f, 0.45f, 0.30f, 1.0f}, {0.40f, 0.22f, 0.45f, 1.0f},
+};
+
+// The look of a car made without a template: a body and four wheels in a paint picked by the
+// car's number (not the traffic's generator, so the traffic drives the same with or without).
+// Draw only: no collider.
+void Dress(engine::Engine& e, engine::Object& car, const glm::vec3& size, std::uint64_t number) {
+  const auto add = [&](const char* name, const char* mesh, const glm::vec4& colour, const glm::vec3& at,
+                       const glm::vec3& scale) {
+    engine::Object* o = e.CreateObject(name, car.GetScene());
+    o->GetTransform().SetParent(&car.GetTransform(), false);
+    o->GetTransform().SetLocalPosition(at);
+    o->GetTransform().SetLocalScale(scale);
+    auto* r = o->AddComponent<render::MeshRenderer>();
+    r->mesh = mesh;
+    r->color = colour;
+  };
+  const float wheel = std::min(0.68f, size.y * 0.45f), clearance = wheel * 0.45f;
+  const float bodyHeight = size.y - clearance;
+  add("Body", "CarBody", kPaints[number % (sizeof(kPaints) / sizeof(kPaints[0]))],
+      {0.0f, clearance + bodyHeight * 0.5f, 0.0f}, {size.x, bodyHeight, size.z});
+  const float x = size.x * 0.5f - 0.16f, z = size.z * 0.5f - wheel * 1.1f;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f})
+      add("Wheel", "Wheel", glm::vec4(1.0f), {sx * x, wheel * 0.5f, sz * z}, {0.26f, wheel, wheel});
+}
 
 // Car following: a smooth model that keeps a time gap and never plans to brake harder than
 // `kComfortBrake` unless something cuts in.
@@ -463,6 +494,7 @@ TrafficCar* TrafficSystem::SpawnCar(const RoadGraph::LanePoint& at, float speed)
   else {
     o = e.CreateObject("Traffic", GetObject().GetScene());
     o->GetTransform().SetParent(&GetTransform(), false);
+    Dress(e, *o, carSize_, nameCounter_ + 1);
   }
   o->SetName("TrafficCar " + std::to_string(++nameCounter_));
   o->SetTag(TrafficCar::kTag);

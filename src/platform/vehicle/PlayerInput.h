@@ -47,6 +47,7 @@ public:
   void ReadKeyboard(const input::Keyboard& keyboard);
   void SetGamepad(const Gamepad& pad) { pad_ = pad; }
   void SetButtons(const Buttons& buttons) { buttons_ = buttons; }
+  const Buttons& GetButtons() const { return buttons_; }
   // The on-screen wheel's turn (degrees, positive clockwise = right).
   void SetWheelAngle(float degrees) { wheelAngle_ = degrees; }
   // Gravity as the device's accelerometer measures it (any length).

@@ -2,7 +2,9 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/OnScreenPedal.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSound.h"
 #include "platform/vehicle/VehicleWheel.h"
 
 namespace vehicle {
@@ -12,6 +14,8 @@ void RegisterVehicleComponents() {
   r.Register<VehicleController>("VehicleController");
   r.Register<VehicleWheel>("VehicleWheel");
   r.Register<ChaseCamera>("ChaseCamera");
+  r.Register<VehicleSound>("VehicleSound");
+  r.Register<OnScreenPedal>("OnScreenPedal");
 }
 
 } // namespace vehicle

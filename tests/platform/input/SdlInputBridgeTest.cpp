@@ -13,6 +13,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/MouseAxes.h"
+#include "platform/input/Touches.h"
 #include "platform/input/SdlInputBridge.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -220,6 +222,67 @@ TEST_F(SdlInputBridgeTest, AGamepadDrivesAndItsDpadActsAsTheArrowKeys) {
   EXPECT_EQ(published.back(), SdlInputBridge::Gamepad{});
   EXPECT_FALSE(keys.IsDown(Key::Up));
   EXPECT_TRUE(keys.IsDown(Key::D));
+}
+
+TEST_F(SdlInputBridgeTest, EveryFingerCountsWithItsMovementSinceTheLastFrame) {
+  input::Touches& touches = input::Touches::Of(h.engine());
+  Send(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+  Send(Finger(SDL_FINGERDOWN, 2, 0.25f, 0.5f));
+  h.Step();
+  ASSERT_EQ(touches.Count(), 2);
+  EXPECT_EQ(touches.Get(0).id, 1);
+  EXPECT_EQ(touches.Get(0).position, glm::vec2(640.0f, 360.0f));
+  EXPECT_EQ(touches.Get(1).delta, glm::vec2(0.0f));
+  // The second finger moves right and up by a tenth of the screen, in two steps.
+  Send(Finger(SDL_FINGERMOTION, 2, 0.3f, 0.45f));
+  Send(Finger(SDL_FINGERMOTION, 2, 0.35f, 0.4f));
+  h.Step();
+  EXPECT_EQ(touches.Get(0).delta, glm::vec2(0.0f));
+  EXPECT_NEAR(touches.Get(1).delta.x, 128.0f, 1e-3f);
+  EXPECT_NEAR(touches.Get(1).delta.y, 72.0f, 1e-3f);
+  h.Step();
+  EXPECT_EQ(touches.Get(1).delta, glm::vec2(0.0f)); // no movement in this frame
+  Send(Finger(SDL_FINGERUP, 1, 0.5f, 0.5f));
+  Send(Finger(SDL_FINGERDOWN, 3, 0.9f, 0.9f));
+  Send(Finger(SDL_FINGERUP, 3, 0.9f, 0.9f)); // down and up within one frame: never there
+  h.Step();
+  ASSERT_EQ(touches.Count(), 1);
+  EXPECT_EQ(touches.Get(0).id, 2);
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  h.Step();
+  EXPECT_EQ(touches.Count(), 0);
+}
+
+TEST_F(SdlInputBridgeTest, MouseMovementIsThePointerAxisOfItsFrame) {
+  input::MouseAxes& axes = input::MouseAxes::Of(h.engine());
+  SDL_Event move = Mouse(SDL_MOUSEMOTION, 100, 100);
+  move.motion.xrel = 7;
+  move.motion.yrel = -2;
+  Send(move);
+  move.motion.xrel = 3;
+  Send(move);
+  h.Step();
+  EXPECT_FLOAT_EQ(axes.Axis("Mouse X"), 10.0f);
+  EXPECT_FLOAT_EQ(axes.Y(), 4.0f); // up is positive
+  SDL_Event fromTouch = move;
+  fromTouch.motion.which = SDL_TOUCH_MOUSEID;
+  Send(fromTouch);
+  h.Step();
+  EXPECT_FLOAT_EQ(axes.X(), 0.0f);
+  EXPECT_FLOAT_EQ(axes.Axis("Horizontal"), 0.0f);
+}
+
+TEST_F(SdlInputBridgeTest, AnAccelerometerReadingIsGravityTheOtherWay) {
+  const float atRest[3] = {0.0f, 9.81f, 0.0f};
+  EXPECT_EQ(SdlInputBridge::GravityFromAccelerometer(atRest), glm::vec3(0.0f, -9.81f, 0.0f));
+  // Readings from a sensor the bridge did not open are not tilt.
+  int tilts = 0;
+  bridge.SetTiltListener([&](const glm::vec3&) { ++tilts; });
+  SDL_Event e{};
+  e.type = SDL_SENSORUPDATE;
+  e.sensor.which = 42;
+  Send(e);
+  EXPECT_EQ(tilts, 0);
 }
 
 } // namespace

@@ -38,5 +38,18 @@ TEST(ScreenshotRun, WritesTheFrameAfterTheLastOne) {
   EXPECT_EQ(RunGame(dir + " --screenshot"), 2);
 }
 
+TEST(ScreenshotRun, AnAutoplayRunWithAWindowDrawsItsLastFrameToo) {
+  testsupport::TempDataFolder d;
+  const auto shot = d.path() / "drive.png";
+  const int rc = RunGame("--data-dir '" + d.path().string() + "' --seed 1 --mode traffic --autoplay cruise --seconds 2 --screenshot '" +
+                         shot.string() + "'");
+  if (rc != 0 && !std::filesystem::exists(shot)) GTEST_SKIP() << "no window for the game here (exit " << rc << ")";
+  EXPECT_EQ(rc, 0);
+  const auto picture = Bitmap::Load(shot);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 1280);
+  EXPECT_EQ(picture->Height(), 720);
+}
+
 } // namespace
 } // namespace render

@@ -1,0 +1,26 @@
+#pragma once
+// Turns an entry of the sound table into a playable clip: the sound file when the game's
+// assets have it (WAV, OGG/Vorbis or FLAC, decoded whole), otherwise the clip the game
+// synthesises for that name (ClipSynth), as long as the table says. Clips are kept for the
+// rest of the run, so loading the table again costs nothing.
+
+#include <memory>
+#include <string>
+
+namespace audio {
+
+class AudioClip;
+
+class ClipLoader {
+public:
+  // `path` is a resource path ("audio/Buy.wav"), resolved against the asset folder.
+  static std::shared_ptr<const AudioClip> Load(const std::string& name, const std::string& path,
+                                               double lengthSeconds);
+  // Decodes a sound file; null (with an error line) when it cannot be read.
+  static std::shared_ptr<const AudioClip> Decode(const std::string& name, const std::string& path,
+                                                 const std::string& file);
+  // Forgets the kept clips.
+  static void ClearCache();
+};
+
+} // namespace audio

@@ -1,0 +1,55 @@
+#pragma once
+// What the city looks like: mesh renderers, made as children of its object, for the ground, the
+// roads with their lane markings, the sidewalks, the open areas, every building of the layout
+// and every ramp. Sits next to a City (same object, or the first city in the scenes) and
+// rebuilds itself whenever that city rebuilds. Draw only: it adds no collider and no body, so
+// physics and headless runs are the same with or without it.
+//
+//   {"type": "CityView", "shadows": true}
+//
+// Flat parts share a few meshes (instanced in one draw call each); all the markings of the city
+// are baked into one mesh of their own.
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/TypeBuilder.h"
+
+namespace engine {
+class Object;
+}
+
+namespace traffic {
+
+class City;
+
+class CityView : public engine::Component {
+public:
+  static void Describe(engine::TypeBuilder<CityView>& t);
+
+  void OnStarted() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
+
+  // Builds the renderers now from the city's layout (drops any made before).
+  void Rebuild();
+  // The objects made, in the order: ground, roads, markings, sidewalks and lots, buildings, ramps.
+  std::size_t PartCount() const { return parts_.size(); }
+  std::size_t BuildingCount() const { return buildings_; }
+  std::size_t RoadCount() const { return roads_; }
+
+private:
+  City* FindCity() const;
+  void Clear();
+
+  bool shadows_ = true; // buildings and ramps cast shadows
+  std::vector<engine::Ref<engine::Object>> parts_;
+  std::size_t buildings_ = 0;
+  std::size_t roads_ = 0;
+  unsigned builtFor_ = 0; // the city's build count the renderers show
+  bool built_ = false;
+};
+
+} // namespace traffic
