@@ -3,6 +3,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/OnScreenPedal.h"
+#include "platform/vehicle/OnScreenWheel.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSound.h"
 #include "platform/vehicle/VehicleWheel.h"
@@ -16,6 +17,7 @@ void RegisterVehicleComponents() {
   r.Register<ChaseCamera>("ChaseCamera");
   r.Register<VehicleSound>("VehicleSound");
   r.Register<OnScreenPedal>("OnScreenPedal");
+  r.Register<OnScreenWheel>("OnScreenWheel");
 }
 
 } // namespace vehicle
