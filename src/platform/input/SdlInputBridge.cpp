@@ -216,28 +216,25 @@ void SdlInputBridge::HandleControllerAxis(const SDL_ControllerAxisEvent& a) {
 
 void SdlInputBridge::HandleControllerButton(const SDL_ControllerButtonEvent& b) {
   const bool down = b.state == SDL_PRESSED;
-  std::optional<Key> key;
-  switch (b.button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = Key::Left; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = Key::Right; break;
-    case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK: key = Key::Escape; break;
-    case SDL_CONTROLLER_BUTTON_A: padA_ = down; break;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: padShoulder_ = down; break;
-    default: break;
-  }
-  if (key) {
-    padKeys_[static_cast<std::size_t>(*key)] = down;
+  const auto button = static_cast<SDL_GameControllerButton>(b.button);
+  if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return;
+  padButtons_[static_cast<std::size_t>(button)] = down;
+  for (const Action action : controls_.ActionsFor(button)) {
+    if (action == Action::Handbrake) continue; // part of the gamepad state, below
+    const auto& keys = controls_.KeysFor(action);
+    if (keys.empty()) continue;
+    const Key key = keys.front();
+    padKeys_[static_cast<std::size_t>(key)] = down;
     if (down)
-      keyboard_.KeyDown(*key);
+      keyboard_.KeyDown(key);
     else
-      keyboard_.KeyUp(*key);
+      keyboard_.KeyUp(key);
   }
   Gamepad next = pad_;
   next.connected = true;
-  next.handbrake = padA_ || padShoulder_;
+  next.handbrake = false;
+  for (const SDL_GameControllerButton h : controls_.ButtonsFor(Action::Handbrake))
+    if (h >= 0 && h < SDL_CONTROLLER_BUTTON_MAX && padButtons_[static_cast<std::size_t>(h)]) next.handbrake = true;
   Publish(next);
 }
 
@@ -268,7 +265,7 @@ void SdlInputBridge::PadRemoved(SDL_JoystickID instance) {
   for (std::size_t i = 0; i < padKeys_.size(); ++i)
     if (padKeys_[i]) keyboard_.KeyUp(static_cast<Key>(i));
   padKeys_.fill(false);
-  padA_ = padShoulder_ = false;
+  padButtons_.fill(false);
   Publish(Gamepad{});
 }
 

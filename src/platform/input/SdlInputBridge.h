@@ -15,9 +15,11 @@
 // Tilt: with sensors enabled, the first accelerometer SDL offers is opened and its readings go
 // to the tilt listener as gravity in the device's axes. No sensor: no tilt is ever reported.
 //
-// Gamepads: left stick x steers, the right trigger is the throttle, the left trigger the brake,
-// A or the right shoulder the handbrake; the d-pad acts as the arrow keys, Start and Back as
-// Escape. Every connected pad feeds the same one state.
+// Gamepads: left stick x steers, the right trigger is the throttle, the left trigger the brake.
+// Buttons do what the Controls bind them to: the handbrake's buttons (A or the right shoulder by
+// default) set the gamepad's handbrake; any other action's button holds that action's first key
+// (the d-pad the arrow keys, Start and Back Escape, by default). Every connected pad feeds the
+// same one state.
 
 #include <array>
 #include <functional>
@@ -30,6 +32,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/input/Controls.h"
 #include "platform/input/Keyboard.h"
 
 namespace engine {
@@ -81,6 +84,9 @@ public:
   static std::optional<Key> KeyFor(SDL_Scancode scancode);
 
   const Gamepad& GamepadState() const { return pad_; }
+  // The bindings of the pad's buttons (the defaults until set).
+  void SetControls(const Controls& controls) { controls_ = controls; }
+
   // Called whenever the gamepad state changes.
   void SetGamepadListener(GamepadListener listener) { padListener_ = std::move(listener); }
 
@@ -111,7 +117,8 @@ private:
   int pads_ = 0;
   bool gamepadsStarted_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-  bool padA_ = false, padShoulder_ = false;
+  Controls controls_ = Controls::Defaults();
+  std::array<bool, SDL_CONTROLLER_BUTTON_MAX> padButtons_{}; // buttons held now
   std::array<bool, Keyboard::kKeyCount> padKeys_{}; // keys a pad button holds down
   Gamepad pad_;
   GamepadListener padListener_;

@@ -1,6 +1,7 @@
 #include "platform/ui/Gui.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/GuiDrawItems.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
 
@@ -13,9 +14,14 @@ glm::vec2 ToGui(glm::vec2 screenPoint) {
   return UiScreen::ScreenToGui(screenPoint, UiScreen::SizeOf(engine::Engine::Current()).y);
 }
 
+void Record(const Rect& rect, const std::string& sprite, const std::string& label) {
+  if (engine::Engine::HasCurrent()) GuiDrawItems::Of(engine::Engine::Current()).Add({rect, sprite, label});
+}
+
 } // namespace
 
-bool Gui::RepeatButton(const Rect& rect, const std::string& /*textureName*/) {
+bool Gui::RepeatButton(const Rect& rect, const std::string& textureName) {
+  Record(rect, textureName, {});
   const UiInput* in = Input();
   if (!in) return false;
   const bool held = in->IsDown() && in->IsPresent() && rect.Contains(ToGui(in->Position()));
@@ -23,7 +29,8 @@ bool Gui::RepeatButton(const Rect& rect, const std::string& /*textureName*/) {
   return held || tapped;
 }
 
-bool Gui::Button(const Rect& rect, const std::string& /*label*/) {
+bool Gui::Button(const Rect& rect, const std::string& label) {
+  Record(rect, {}, label);
   const UiInput* in = Input();
   if (!in) return false;
   return in->WentUp() && rect.Contains(ToGui(in->ReleasePosition())) && rect.Contains(ToGui(in->PressPosition()));

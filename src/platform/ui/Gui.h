@@ -3,7 +3,8 @@
 // with the origin at the top-left, y down. The pointer comes from the engine's UiInput (no
 // UiInput: no pointer, every control returns false).
 //
-// Drawing the controls belongs to the renderer; here they only answer the pointer.
+// Each call also records what it shows (GuiDrawItems): the repeat button its sprite, the button
+// its label; the interface painter draws them over the widgets this frame.
 
 #include <string>
 

@@ -11,10 +11,12 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/DrawFont.h"
+#include "platform/ui/GuiDrawItems.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiScreen.h"
 
 namespace ui {
 
@@ -47,6 +49,34 @@ void UiPainter::Paint(engine::Engine& engine, DrawList& out) {
     for (const engine::Object* root : scene->Roots()) PaintObject(*root, focused, out);
   for (const engine::Object* root : engine.PersistentScene().Roots())
     PaintObject(*root, focused, out);
+  PaintGuiItems(engine, out);
+}
+
+void UiPainter::PaintGuiItems(engine::Engine& engine, DrawList& out) {
+  const GuiDrawItems* gui = GuiDrawItems::Find(engine);
+  if (!gui) return;
+  const float height = UiScreen::SizeOf(engine).y;
+  constexpr int kLabelSize = 14;
+  const DrawFont* font = nullptr;
+  for (const GuiDrawItem& item : gui->Items()) {
+    // GUI space is y down: the rect's top edge is its smaller y.
+    const glm::vec2 min = UiScreen::GuiToScreen({item.rect.min.x, item.rect.max.y}, height);
+    const glm::vec2 max = UiScreen::GuiToScreen({item.rect.max.x, item.rect.min.y}, height);
+    if (!item.sprite.empty()) out.Quad("sprites/" + item.sprite, min, max, {0, 0}, {1, 1}, glm::vec4(1.0f));
+    if (item.label.empty()) continue;
+    if (!font && !(font = DrawFont::Find({}, kLabelSize))) continue;
+    const float width = font->Measure(item.label);
+    const glm::vec2 centre = (min + max) * 0.5f;
+    float penX = std::round(centre.x - width * 0.5f);
+    // Glyphs reach from Descent below the baseline to Ascent above it: centre that span.
+    const float baseline = std::round(centre.y - (font->Ascent() + font->Descent()) * 0.5f);
+    for (std::uint32_t c : DrawFont::Decode(item.label)) {
+      const DrawFont::Glyph& g = font->GlyphFor(c);
+      const glm::vec2 pen(penX, baseline);
+      out.Quad(font->AtlasKey(), pen + g.min, pen + g.max, g.uvMin, g.uvMax, glm::vec4(1.0f));
+      penX += g.advance;
+    }
+  }
 }
 
 void UiPainter::PaintObject(const engine::Object& object, const InputField* focused, DrawList& out) {

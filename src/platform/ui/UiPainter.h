@@ -11,7 +11,8 @@
 //                control's state colour (normal, highlighted, pressed, not interactable)
 //   InputField   a blinking caret after the text while the field has the keyboard
 //
-// Plain widgets draw nothing.
+// Plain widgets draw nothing. Over all of them come the items the immediate-mode controls
+// recorded this frame (GuiDrawItems): a sprite over the item's rect, a label centred in it.
 
 #include "platform/ui/DrawList.h"
 
@@ -36,6 +37,7 @@ public:
   static void PaintText(const Text& text, glm::vec4 tint, DrawList& out, bool caret = false);
 
 private:
+  static void PaintGuiItems(engine::Engine& engine, DrawList& out);
   static void PaintObject(const engine::Object& object, const InputField* focused, DrawList& out);
 };
 

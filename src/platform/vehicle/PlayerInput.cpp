@@ -89,12 +89,12 @@ DriveInput PlayerInput::Poll(double dt) {
 }
 
 void PlayerInput::ReadKeyboard(const input::Keyboard& k) {
-  using input::Key;
-  keys_.accelerate = k.IsDown(Key::W) || k.IsDown(Key::Up);
-  keys_.brake = k.IsDown(Key::S) || k.IsDown(Key::Down);
-  keys_.left = k.IsDown(Key::A) || k.IsDown(Key::Left);
-  keys_.right = k.IsDown(Key::D) || k.IsDown(Key::Right);
-  keys_.handbrake = k.IsDown(Key::Space);
+  using input::Action;
+  keys_.accelerate = controls_.IsDown(k, Action::Throttle);
+  keys_.brake = controls_.IsDown(k, Action::Brake);
+  keys_.left = controls_.IsDown(k, Action::SteerLeft);
+  keys_.right = controls_.IsDown(k, Action::SteerRight);
+  keys_.handbrake = controls_.IsDown(k, Action::Handbrake);
 }
 
 DriveInput PlayerInput::Read(VehicleController& car, double dt) {

@@ -14,11 +14,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/input/Controls.h"
 #include "platform/vehicle/InputSource.h"
-
-namespace input {
-class Keyboard;
-}
 
 namespace vehicle {
 
@@ -42,9 +39,13 @@ public:
   static PlayerInput& Instance();
 
   void SetKeys(const Keys& keys) { keys_ = keys; }
-  // The driving keys from the engine's keyboard: W/Up, S/Down, A/Left, D/Right, Space
-  // (handbrake). A car reading the player's input does this every step when a keyboard exists.
+  // The driving keys from the engine's keyboard, as the controls bind them (by default W/Up,
+  // S/Down, A/Left, D/Right, Space for the handbrake). A car reading the player's input does this
+  // every step when a keyboard exists.
   void ReadKeyboard(const input::Keyboard& keyboard);
+  // The key bindings ReadKeyboard uses (the defaults until set; the game sets the loaded ones).
+  void SetControls(const input::Controls& controls) { controls_ = controls; }
+  const input::Controls& GetControls() const { return controls_; }
   void SetGamepad(const Gamepad& pad) { pad_ = pad; }
   void SetButtons(const Buttons& buttons) { buttons_ = buttons; }
   const Buttons& GetButtons() const { return buttons_; }
@@ -79,6 +80,7 @@ private:
   float wheelAngle_ = 0;
   glm::vec3 gravity_{0.0f, -1.0f, 0.0f};
   float digitalSteer_ = 0;
+  input::Controls controls_ = input::Controls::Defaults();
 };
 
 } // namespace vehicle

@@ -4,7 +4,9 @@
 
 #include "RenderFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/ui/DrawFont.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -15,6 +17,17 @@ namespace render {
 namespace {
 
 constexpr glm::vec4 kBlack{0, 0, 0, 1}, kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kWhite{1, 1, 1, 1};
+
+// Asks for a textured repeat button in every GUI pass while `on`.
+class RepeatButtonProbe : public engine::Component {
+public:
+  // GUI space (origin top-left, y down): the left half of the top half of the 160 x 120 window.
+  static inline const ui::Rect kRect{{0, 0}, {80, 60}};
+  void OnGui() override {
+    if (on) ui::Gui::RepeatButton(kRect, "pedal");
+  }
+  bool on = true;
+};
 
 class InterfaceDrawTest : public RenderFixture {
 protected:
@@ -165,6 +178,25 @@ TEST(DrawFontText, DecodesUtf8AndMeasuresLines) {
   EXPECT_LT(f->Descent(), 0);
   EXPECT_EQ(f, ui::DrawFont::Find("", 16));
   EXPECT_EQ(f->GlyphFor(0x20AC).advance, f->GlyphFor('?').advance); // outside Latin-1
+}
+
+TEST_F(InterfaceDrawTest, ARepeatButtonShowsItsSpriteOverTheWidgetsWhileItIsAskedFor) {
+  testsupport::TempAssets assets(headless_->data().path());
+  Bitmap sprite(1, 1);
+  sprite.Set(0, 0, {0, 255, 0, 255});
+  std::filesystem::create_directories(assets.path() / "sprites");
+  ASSERT_TRUE(sprite.WritePng(assets.path() / "sprites" / "pedal.png"));
+  Panel("pnlBack", {0, 0}, {1, 1}, kRed); // under it: the widgets come first
+  engine::TypeRegistry::Instance().Register<RepeatButtonProbe>("RepeatButtonProbe");
+  auto* probe = Engine().CreateObject("Probe")->AddComponent<RepeatButtonProbe>();
+  headless_->Step(); // started: in the GUI pass from the next frame
+
+  const Bitmap& b = Frame();
+  EXPECT_THAT(At(b, {40, 90}), NearColor(kGreen, 0.05f));  // inside the button (screen: y up)
+  EXPECT_THAT(At(b, {120, 90}), NearColor(kRed, 0.05f));   // right of it
+  EXPECT_THAT(At(b, {40, 30}), NearColor(kRed, 0.05f));    // below it
+  probe->on = false;
+  EXPECT_THAT(At(Frame(), {40, 90}), NearColor(kRed, 0.05f)); // not asked for: gone
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/GuiDrawItems.h"
 #include "platform/ui/UiScreen.h"
 
 namespace ui {
@@ -75,6 +76,19 @@ TEST_F(GuiTest, ButtonIsTrueOncePerReleaseInsideAPressInside) {
     Step(2);
     EXPECT_EQ(probe->button, (std::vector<bool>{false, false, c.clicks, false}));
   }
+}
+
+TEST_F(GuiTest, EachPassRecordsWhatItShowsAfreshEveryFrame) {
+  Step();
+  const GuiDrawItems* items = GuiDrawItems::Find(Engine());
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->Items().size(), 2u); // this frame's two calls, not the earlier frames' too
+  EXPECT_EQ(items->Items()[0].rect, GuiProbe::kRepeat);
+  EXPECT_EQ(items->Items()[0].sprite, "displayPicker");
+  EXPECT_EQ(items->Items()[1].label, "OK");
+  probe->SetEnabled(false);
+  Step();
+  EXPECT_TRUE(items->Items().empty());
 }
 
 } // namespace
