@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BareCityWorld.h"
+#include "RatioReport.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -42,7 +43,6 @@
 namespace {
 
 constexpr double kStep = 1.0 / 50.0;
-std::map<std::string, double> g_microseconds;
 
 // Hook: the player's car. A box of a saloon's size and mass until the vehicle controller lands.
 engine::Object* MakePlayerCar(engine::Engine& e, const glm::vec3& at) {
@@ -103,25 +103,6 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        g_microseconds[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 } // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double ours = g_microseconds["BM_TrafficFrame"], bare = g_microseconds["BM_BareBulletStep"];
-  if (ours > 0 && bare > 0)
-    std::printf("traffic frame %.1f us vs bare Bullet %.1f us, ratio %.2f\n", ours, bare, ours / bare);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RatioReport::Main(argc, argv, "traffic frame", "BM_TrafficFrame", "BM_BareBulletStep"); }

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BareCityWorld.h"
+#include "RatioReport.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
@@ -46,7 +47,6 @@
 namespace {
 
 constexpr double kStep = 1.0 / 50.0;
-std::map<std::string, double> g_microseconds;
 
 struct CityScene {
   CityScene() {
@@ -144,25 +144,6 @@ void BM_BareBulletCity(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletCity)->Unit(benchmark::kMicrosecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        g_microseconds[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 } // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double ours = g_microseconds["BM_CityFrameWithPlayerCar"], bare = g_microseconds["BM_BareBulletCity"];
-  if (ours > 0 && bare > 0)
-    std::printf("city frame %.1f us vs bare Bullet %.1f us, ratio %.2f\n", ours, bare, ours / bare);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RatioReport::Main(argc, argv, "city frame", "BM_CityFrameWithPlayerCar", "BM_BareBulletCity"); }
