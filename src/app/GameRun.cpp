@@ -63,7 +63,7 @@ render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine,
   // A windowed run is heard: the sound device (or, without one, silence and one log line).
   audio::AudioOutput::Current().SetBackend(audio::OpenAlBackend::OpenOrSilent());
   inputBridge = std::make_unique<input::SdlInputBridge>(engine);
-  inputBridge->SetControls(vehicle::PlayerInput::Instance().GetControls());
+  inputBridge->SetControls(input::Controls::Current());
   inputBridge->EnableGamepads();
   inputBridge->SetGamepadListener([](const input::SdlInputBridge::Gamepad& p) {
     vehicle::PlayerInput::Gamepad pad;
@@ -144,7 +144,7 @@ int GameRun::Run() {
     // The ad network and analytics stand-ins keep their settings and stores beside the prefs.
     device::LocalConfig::SetDataFolder(dataDir);
     // The player's key and button bindings (Controls.json), read once per run.
-    vehicle::PlayerInput::Instance().SetControls(input::Controls::Load());
+    input::Controls::SetCurrent(input::Controls::Load());
     engine::SceneManager& scenes = engine.Scenes();
     render::Renderer* renderer = nullptr; // set when the run has a window to draw in
     if (cl_.autoplay) {

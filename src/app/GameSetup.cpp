@@ -11,6 +11,7 @@
 #include "platform/device/LocalConfig.h"
 #include "platform/effects/EffectsComponents.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/InputComponents.h"
 #include "platform/input/Keyboard.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -24,6 +25,7 @@
 
 void GameSetup::RegisterComponents() {
   ui::RegisterUiComponents();
+  input::RegisterInputComponents();
   render::RegisterRenderComponents();
   RegisterAudioComponents();
   RegisterPhysicsComponents();

@@ -135,6 +135,21 @@ bool Controls::WasPressed(const Keyboard& keyboard, Action action) const {
   return std::any_of(keys.begin(), keys.end(), [&](Key k) { return keyboard.WasPressed(k); });
 }
 
+bool Controls::Claim(Keyboard& keyboard, Action action) const {
+  const auto& keys = KeysFor(action);
+  return std::any_of(keys.begin(), keys.end(), [&](Key k) { return keyboard.Claim(k); });
+}
+
+namespace {
+Controls& CurrentControls() {
+  static Controls current = Controls::Defaults();
+  return current;
+}
+} // namespace
+
+const Controls& Controls::Current() { return CurrentControls(); }
+void Controls::SetCurrent(const Controls& controls) { CurrentControls() = controls; }
+
 std::vector<Action> Controls::ActionsFor(SDL_GameControllerButton button) const {
   std::vector<Action> actions;
   for (std::size_t i = 0; i < kActionCount; ++i) {

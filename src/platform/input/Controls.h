@@ -38,6 +38,11 @@ public:
   // The defaults with one settings object applied (warnings for what does not fit).
   static Controls FromJson(const nlohmann::json& j);
 
+  // The bindings in force for this run (the defaults until set): the keyboard driving input and
+  // the buttons' key shortcuts read them. The game sets the loaded ones at start.
+  static const Controls& Current();
+  static void SetCurrent(const Controls& controls);
+
   // The action's name in the file ("throttle", "steerLeft", "resetCar", ...), and back.
   static std::string_view NameOf(Action action);
   static std::optional<Action> ActionFromName(std::string_view name);
@@ -50,6 +55,8 @@ public:
   // Any of the action's keys held / gone down this frame.
   bool IsDown(const Keyboard& keyboard, Action action) const;
   bool WasPressed(const Keyboard& keyboard, Action action) const;
+  // Claims this frame's press of the first of the action's keys that went down (Keyboard::Claim).
+  bool Claim(Keyboard& keyboard, Action action) const;
   // The actions a pad button does (usually none or one).
   std::vector<Action> ActionsFor(SDL_GameControllerButton button) const;
 

@@ -78,9 +78,16 @@ void Keyboard::Apply() {
   }
 }
 
+bool Keyboard::Claim(Key key) {
+  if (!WasPressed(key) || claimed_[Index(key)]) return false;
+  claimed_[Index(key)] = true;
+  return true;
+}
+
 void Keyboard::FrameEnd(double) {
   pressed_.fill(false);
   released_.fill(false);
+  claimed_.fill(false);
 }
 
 } // namespace input

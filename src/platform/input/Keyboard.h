@@ -57,6 +57,10 @@ public:
   bool WasPressed(Key key) const { return Valid(key) && pressed_[Index(key)]; }
   bool WasReleased(Key key) const { return Valid(key) && released_[Index(key)]; }
   bool AnyDown() const;
+  // Takes this frame's press of `key` for one receiver: true the first time it is asked for a
+  // key that went down this frame, false after that (and for keys that did not go down). One
+  // press of Escape then works one button, even if a second one shows up within the frame.
+  bool Claim(Key key);
 
   // Applies everything queued so far (the engine calls it as the frame begins).
   void Apply();
@@ -78,6 +82,7 @@ private:
   std::array<bool, kKeyCount> down_{};
   std::array<bool, kKeyCount> pressed_{};
   std::array<bool, kKeyCount> released_{};
+  std::array<bool, kKeyCount> claimed_{};
 };
 
 } // namespace input

@@ -90,11 +90,12 @@ DriveInput PlayerInput::Poll(double dt) {
 
 void PlayerInput::ReadKeyboard(const input::Keyboard& k) {
   using input::Action;
-  keys_.accelerate = controls_.IsDown(k, Action::Throttle);
-  keys_.brake = controls_.IsDown(k, Action::Brake);
-  keys_.left = controls_.IsDown(k, Action::SteerLeft);
-  keys_.right = controls_.IsDown(k, Action::SteerRight);
-  keys_.handbrake = controls_.IsDown(k, Action::Handbrake);
+  const input::Controls& controls = input::Controls::Current();
+  keys_.accelerate = controls.IsDown(k, Action::Throttle);
+  keys_.brake = controls.IsDown(k, Action::Brake);
+  keys_.left = controls.IsDown(k, Action::SteerLeft);
+  keys_.right = controls.IsDown(k, Action::SteerRight);
+  keys_.handbrake = controls.IsDown(k, Action::Handbrake);
 }
 
 DriveInput PlayerInput::Read(VehicleController& car, double dt) {

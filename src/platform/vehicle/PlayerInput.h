@@ -39,13 +39,10 @@ public:
   static PlayerInput& Instance();
 
   void SetKeys(const Keys& keys) { keys_ = keys; }
-  // The driving keys from the engine's keyboard, as the controls bind them (by default W/Up,
-  // S/Down, A/Left, D/Right, Space for the handbrake). A car reading the player's input does this
-  // every step when a keyboard exists.
+  // The driving keys from the engine's keyboard, as the run's controls bind them
+  // (input::Controls::Current(); by default W/Up, S/Down, A/Left, D/Right, Space for the
+  // handbrake). A car reading the player's input does this every step when a keyboard exists.
   void ReadKeyboard(const input::Keyboard& keyboard);
-  // The key bindings ReadKeyboard uses (the defaults until set; the game sets the loaded ones).
-  void SetControls(const input::Controls& controls) { controls_ = controls; }
-  const input::Controls& GetControls() const { return controls_; }
   void SetGamepad(const Gamepad& pad) { pad_ = pad; }
   void SetButtons(const Buttons& buttons) { buttons_ = buttons; }
   const Buttons& GetButtons() const { return buttons_; }
@@ -80,7 +77,6 @@ private:
   float wheelAngle_ = 0;
   glm::vec3 gravity_{0.0f, -1.0f, 0.0f};
   float digitalSteer_ = 0;
-  input::Controls controls_ = input::Controls::Defaults();
 };
 
 } // namespace vehicle

@@ -2,6 +2,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/OnScreenControls.h"
 #include "platform/vehicle/OnScreenPedal.h"
 #include "platform/vehicle/OnScreenWheel.h"
 #include "platform/vehicle/VehicleController.h"
@@ -18,6 +19,7 @@ void RegisterVehicleComponents() {
   r.Register<VehicleSound>("VehicleSound");
   r.Register<OnScreenPedal>("OnScreenPedal");
   r.Register<OnScreenWheel>("OnScreenWheel");
+  r.Register<OnScreenControls>("OnScreenControls");
 }
 
 } // namespace vehicle

@@ -19,8 +19,8 @@ TEST(PlayerInputControls, AReboundKeyDrivesAndTheOldOneNoLonger) {
   input::Keyboard& keys = input::Keyboard::Of(h.engine());
   input::Controls controls = input::Controls::Defaults();
   controls.SetKeys(Action::Handbrake, {Key::LeftShift});
+  input::Controls::SetCurrent(controls);
   vehicle::PlayerInput in;
-  in.SetControls(controls);
 
   keys.KeyDown(Key::Space);
   keys.KeyDown(Key::W);
@@ -34,6 +34,7 @@ TEST(PlayerInputControls, AReboundKeyDrivesAndTheOldOneNoLonger) {
   in.ReadKeyboard(keys);
   d = in.Poll(1.0 / 60);
   EXPECT_FLOAT_EQ(d.handbrake, 1);
+  input::Controls::SetCurrent(input::Controls::Defaults());
 }
 
 } // namespace
