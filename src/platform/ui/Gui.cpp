@@ -14,24 +14,25 @@ glm::vec2 ToGui(glm::vec2 screenPoint) {
   return UiScreen::ScreenToGui(screenPoint, UiScreen::SizeOf(engine::Engine::Current()).y);
 }
 
-void Record(const Rect& rect, const std::string& sprite, const std::string& label) {
-  if (engine::Engine::HasCurrent()) GuiDrawItems::Of(engine::Engine::Current()).Add({rect, sprite, label});
+void Record(const GuiDrawItem& item) {
+  if (engine::Engine::HasCurrent()) GuiDrawItems::Of(engine::Engine::Current()).Add(item);
 }
 
 } // namespace
 
 bool Gui::RepeatButton(const Rect& rect, const std::string& textureName) {
-  Record(rect, textureName, {});
   const UiInput* in = Input();
-  if (!in) return false;
-  const bool held = in->IsDown() && in->IsPresent() && rect.Contains(ToGui(in->Position()));
-  const bool tapped = in->WentDown() && rect.Contains(ToGui(in->PressPosition()));
+  const bool held = in && in->IsDown() && in->IsPresent() && rect.Contains(ToGui(in->Position()));
+  const bool tapped = in && in->WentDown() && rect.Contains(ToGui(in->PressPosition()));
+  Record({rect, textureName, {}, false, held || tapped});
   return held || tapped;
 }
 
 bool Gui::Button(const Rect& rect, const std::string& label) {
-  Record(rect, {}, label);
   const UiInput* in = Input();
+  const bool held = in && in->IsDown() && in->IsPresent() && rect.Contains(ToGui(in->Position())) &&
+                    rect.Contains(ToGui(in->PressPosition()));
+  Record({rect, {}, label, true, held});
   if (!in) return false;
   return in->WentUp() && rect.Contains(ToGui(in->ReleasePosition())) && rect.Contains(ToGui(in->PressPosition()));
 }

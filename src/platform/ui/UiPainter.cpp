@@ -62,7 +62,10 @@ void UiPainter::PaintGuiItems(engine::Engine& engine, DrawList& out) {
     // GUI space is y down: the rect's top edge is its smaller y.
     const glm::vec2 min = UiScreen::GuiToScreen({item.rect.min.x, item.rect.max.y}, height);
     const glm::vec2 max = UiScreen::GuiToScreen({item.rect.max.x, item.rect.min.y}, height);
-    if (!item.sprite.empty()) out.Quad("sprites/" + item.sprite, min, max, {0, 0}, {1, 1}, glm::vec4(1.0f));
+    // Held: the pressed look (a sprite darkened, a plain panel lit up).
+    const float light = item.held ? 0.75f : 1.0f;
+    if (item.panel) out.Quad("", min, max, {0, 0}, {1, 1}, item.held ? glm::vec4(0.45f, 0.45f, 0.45f, 0.9f) : glm::vec4(0.2f, 0.2f, 0.2f, 0.85f));
+    if (!item.sprite.empty()) out.Quad("sprites/" + item.sprite, min, max, {0, 0}, {1, 1}, glm::vec4(light, light, light, 1.0f));
     if (item.label.empty()) continue;
     if (!font && !(font = DrawFont::Find({}, kLabelSize))) continue;
     const float width = font->Measure(item.label);

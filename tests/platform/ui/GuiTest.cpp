@@ -86,6 +86,14 @@ TEST_F(GuiTest, EachPassRecordsWhatItShowsAfreshEveryFrame) {
   EXPECT_EQ(items->Items()[0].rect, GuiProbe::kRepeat);
   EXPECT_EQ(items->Items()[0].sprite, "displayPicker");
   EXPECT_EQ(items->Items()[1].label, "OK");
+  EXPECT_FALSE(items->Items()[0].panel); // the repeat button's sprite is its look
+  EXPECT_TRUE(items->Items()[1].panel);
+  EXPECT_FALSE(items->Items()[1].held);
+  Input().Press(At(550, 120)); // held: drawn pressed
+  Step();
+  EXPECT_TRUE(items->Items()[1].held);
+  EXPECT_FALSE(items->Items()[0].held);
+  Input().Release(At(550, 120));
   probe->SetEnabled(false);
   Step();
   EXPECT_TRUE(items->Items().empty());
