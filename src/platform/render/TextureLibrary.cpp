@@ -2,6 +2,7 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/render/SpriteSynth.h"
 
 namespace render {
 
@@ -16,6 +17,8 @@ std::shared_ptr<Texture> TextureLibrary::Find(const std::string& resourcePath) {
   std::shared_ptr<Texture> texture;
   if (const auto file = engine::Assets::Resolve(resourcePath, ".png")) {
     if (auto bitmap = Bitmap::Load(*file)) texture = std::make_shared<Texture>(resourcePath, std::move(*bitmap));
+  } else if (auto drawn = SpriteSynth::Draw(resourcePath)) {
+    texture = std::make_shared<Texture>(resourcePath, std::move(*drawn));
   } else {
     engine::Log::Warning("texture not found: " + resourcePath);
   }

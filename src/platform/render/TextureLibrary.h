@@ -12,8 +12,8 @@ namespace render {
 
 class TextureLibrary {
 public:
-  // The texture at `resourcePath` (".png" added when there is no extension); null when the
-  // file is missing or unreadable (logged once per path).
+  // The texture at `resourcePath` (".png" added when there is no extension); with no such file,
+  // the picture SpriteSynth draws under that name; else null (logged once per path).
   static std::shared_ptr<Texture> Find(const std::string& resourcePath);
   // Adds or replaces a texture under `name`.
   static void Add(const std::string& name, std::shared_ptr<Texture> texture);

@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/SpriteSynth.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureLibrary.h"
 #include "support/HeadlessEngine.h"
@@ -47,6 +48,48 @@ TEST(Bitmap, HalvingAveragesAndTheTextureLimitHalvesPerStep) {
   }
   EXPECT_EQ(QualitySettings::MasterTextureLimit(), 3);
   QualitySettings::Reset();
+}
+
+TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
+  // Each drawn picture: white, clear at its corners, solid somewhere, with soft edge pixels.
+  for (const char* name : {"arrowLeft", "arrowRight", "pedalGas", "pedalBrake", "steeringWheel", "iconPause",
+                           "iconReset", "circle"}) {
+    const auto b = SpriteSynth::Draw(std::string("sprites/") + name);
+    ASSERT_TRUE(b) << name;
+    ASSERT_EQ(b->Width(), SpriteSynth::kSize);
+    int solid = 0, soft = 0;
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Width(); ++x) {
+        const glm::u8vec4 c = b->At(x, y);
+        EXPECT_EQ(c.r, 255);
+        solid += c.a == 255;
+        soft += c.a > 0 && c.a < 255;
+      }
+    EXPECT_EQ(b->At(0, 0).a, 0) << name;
+    EXPECT_GT(solid, 300) << name;
+    EXPECT_GT(soft, 20) << name;
+  }
+  // The steering arrows point the way they say: the left one's solid tip is at the left.
+  const auto left = SpriteSynth::Draw("sprites/arrowLeft");
+  const auto right = SpriteSynth::Draw("sprites/arrowRight");
+  const int mid = SpriteSynth::kSize / 2;
+  EXPECT_EQ(left->At(30, mid).a, 255);
+  EXPECT_EQ(left->At(SpriteSynth::kSize - 30, mid - 40).a, 255);
+  EXPECT_EQ(left->At(30, mid - 40).a, 0);
+  EXPECT_EQ(right->At(SpriteSynth::kSize - 31, mid).a, 255);
+  EXPECT_FALSE(SpriteSynth::Draw("sprites/unknown"));
+  EXPECT_FALSE(SpriteSynth::Draw("textures/arrowLeft"));
+
+  testsupport::HeadlessEngine h;
+  testsupport::TempAssets assets(h.data().path());
+  TextureLibrary::Forget();
+  ASSERT_TRUE(TextureLibrary::Find("sprites/circle"));
+  EXPECT_EQ(TextureLibrary::Find("sprites/circle")->SourceSize(), glm::ivec2(SpriteSynth::kSize));
+  std::filesystem::create_directories(assets.path() / "sprites");
+  ASSERT_TRUE(Bitmap(4, 4).WritePng(assets.path() / "sprites" / "circle.png"));
+  TextureLibrary::Forget();
+  EXPECT_EQ(TextureLibrary::Find("sprites/circle")->SourceSize(), glm::ivec2(4));
+  TextureLibrary::Forget();
 }
 
 TEST(Primitives, UnitSizedCentredAndWoundOutwards) {

@@ -1,0 +1,108 @@
+#include "platform/render/SpriteSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+namespace render {
+namespace {
+
+// Shapes are signed distances in pixels (negative inside) over a picture with its origin at the
+// centre, x to the right and y up.
+using Shape = std::function<float(glm::vec2)>;
+
+float Circle(glm::vec2 p, float r) { return glm::length(p) - r; }
+
+float Ring(glm::vec2 p, float r, float halfWidth) { return std::abs(glm::length(p) - r) - halfWidth; }
+
+float Box(glm::vec2 p, glm::vec2 half, float round) {
+  const glm::vec2 q = glm::abs(p) - half + glm::vec2(round);
+  return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - round;
+}
+
+float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
+  const glm::vec2 ab = b - a;
+  const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+  return glm::length(p - a - ab * t) - r;
+}
+
+// A convex polygon, corners counter-clockwise: the farthest edge line (exact enough at the
+// edges, where the smoothing happens).
+float Convex(glm::vec2 p, std::initializer_list<glm::vec2> corners) {
+  const glm::vec2* c = corners.begin();
+  const std::size_t n = corners.size();
+  float d = -1e9f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = c[i], b = c[(i + 1) % n];
+    const glm::vec2 edge = glm::normalize(b - a);
+    const glm::vec2 outward(edge.y, -edge.x);
+    d = std::max(d, glm::dot(p - a, outward));
+  }
+  return d;
+}
+
+float Union(float a, float b) { return std::min(a, b); }
+float Cut(float a, float b) { return std::max(a, -b); }
+
+// Three ribs across a pedal plate.
+float Ribs(glm::vec2 p, float halfWidth, float spacing) {
+  float d = 1e9f;
+  for (int i = -1; i <= 1; ++i) d = Union(d, Box(p - glm::vec2(0, i * spacing), {halfWidth, 4.0f}, 3.0f));
+  return d;
+}
+
+const std::map<std::string, Shape>& Shapes() {
+  static const std::map<std::string, Shape> shapes = {
+      {"arrowLeft", [](glm::vec2 p) { return Convex(p, {{-44, 0}, {36, -46}, {36, 46}}) - 6.0f; }},
+      {"arrowRight", [](glm::vec2 p) { return Convex(p, {{44, 0}, {-36, 46}, {-36, -46}}) - 6.0f; }},
+      {"pedalGas", [](glm::vec2 p) { return Cut(Box(p, {26, 58}, 10), Ribs(p, 16, 24)); }},
+      {"pedalBrake", [](glm::vec2 p) { return Cut(Box(p, {50, 40}, 12), Ribs(p, 38, 20)); }},
+      {"steeringWheel",
+       [](glm::vec2 p) {
+         float d = Ring(p, 54, 7);
+         d = Union(d, Circle(p, 14));
+         d = Union(d, Segment(p, {-50, 4}, {50, 4}, 6));
+         d = Union(d, Segment(p, {0, 0}, {0, -50}, 6));
+         return d;
+       }},
+      {"iconPause", [](glm::vec2 p) { return Union(Box(p - glm::vec2(-18, 0), {11, 40}, 4), Box(p - glm::vec2(18, 0), {11, 40}, 4)); }},
+      {"iconReset",
+       [](glm::vec2 p) {
+         // Three quarters of a ring, opening at the top right, with an arrowhead at its end.
+         const float angle = std::atan2(p.y, p.x); // -pi..pi, 0 to the right
+         const bool open = angle > 0.0f && angle < std::numbers::pi_v<float> * 0.5f;
+         float d = open ? 1e9f : Ring(p, 40, 7);
+         d = Union(d, Convex(p, {{28, 4}, {62, 4}, {45, 26}}) - 1.0f);
+         return d;
+       }},
+      {"circle", [](glm::vec2 p) { return Circle(p, 60); }},
+  };
+  return shapes;
+}
+
+} // namespace
+
+std::optional<Bitmap> SpriteSynth::Draw(const std::string& resourcePath) {
+  constexpr std::string_view kPrefix = "sprites/";
+  if (resourcePath.rfind(kPrefix, 0) != 0) return std::nullopt;
+  const auto it = Shapes().find(resourcePath.substr(kPrefix.size()));
+  if (it == Shapes().end()) return std::nullopt;
+  Bitmap picture(kSize, kSize, {255, 255, 255, 0});
+  const float half = kSize * 0.5f;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      // Bitmap rows run from the top: y up is the row count reversed.
+      const glm::vec2 p(static_cast<float>(x) + 0.5f - half, half - (static_cast<float>(y) + 0.5f));
+      const float coverage = std::clamp(0.5f - it->second(p), 0.0f, 1.0f);
+      picture.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(coverage * 255.0f))});
+    }
+  }
+  return picture;
+}
+
+} // namespace render

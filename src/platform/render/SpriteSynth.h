@@ -1,0 +1,28 @@
+#pragma once
+// The interface pictures the game draws itself when no file stands in for them: white shapes
+// on a clear ground, with smooth edges, so an image's colour tints them. A PNG of the same name
+// under assets/ always wins (TextureLibrary asks here only when the file is missing).
+//
+//   sprites/arrowLeft, sprites/arrowRight   steering buttons
+//   sprites/pedalGas, sprites/pedalBrake     pedals (ribbed plates)
+//   sprites/steeringWheel                    rim, three spokes and a hub
+//   sprites/iconPause, sprites/iconReset     two bars; a turning arrow
+//   sprites/circle                           a round button face
+
+#include <optional>
+#include <string>
+
+#include "platform/render/Bitmap.h"
+
+namespace render {
+
+class SpriteSynth {
+public:
+  // Side of every drawn picture, in pixels.
+  static constexpr int kSize = 128;
+
+  // The picture for a resource path ("sprites/arrowLeft"), or nothing for a name not drawn here.
+  static std::optional<Bitmap> Draw(const std::string& resourcePath);
+};
+
+} // namespace render
