@@ -19,6 +19,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/ScreenSleep.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/ShadowMap.h"
@@ -149,6 +150,7 @@ void Renderer::Render() {
     if (ui::UiScreen* screen = ui::UiScreen::Find(engine::Engine::Current()))
       screen->SetSize(glm::vec2(size));
   window_.SetVsync(QualitySettings::VSyncCount());
+  window_.SetKeepAwake(ScreenSleep::NeverSleeps());
   drewThisFrame_ = true;
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -54,6 +54,9 @@ bool Window::Open(const Options& options) {
   vsyncWarned_ = false;
   vsync_ = -1;
   SetVsync(options.vsync);
+  // SDL keeps the display awake while it has a window; the game asks for that itself.
+  keepAwake_ = true;
+  SetKeepAwake(false);
   return true;
 }
 
@@ -159,6 +162,15 @@ void Window::SetVsync(int interval) {
     if (!vsyncWarned_) engine::Log::Debug(std::string("vertical sync setting refused: ") + SDL_GetError());
     vsyncWarned_ = true;
   }
+}
+
+void Window::SetKeepAwake(bool awake) {
+  if (!window_ || awake == keepAwake_) return;
+  keepAwake_ = awake;
+  if (awake)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 void Window::Swap() {

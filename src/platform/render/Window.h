@@ -76,6 +76,11 @@ public:
   void SetVsync(int interval);
   int Vsync() const { return vsync_; }
 
+  // Keeps the display awake while the window is open (true), or lets the system's screen
+  // saver and sleep timeout apply (false, the default).
+  void SetKeepAwake(bool awake);
+  bool KeepAwake() const { return keepAwake_; }
+
   void Swap();
   SDL_Window* Handle() const { return window_; }
 
@@ -100,6 +105,7 @@ private:
   bool quitRequested_ = false;
   bool focused_ = true;
   bool fullscreen_ = false;
+  bool keepAwake_ = false;
   int vsync_ = 0;
   bool vsyncWarned_ = false;
 

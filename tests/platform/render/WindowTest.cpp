@@ -1,5 +1,5 @@
-// The window under the offscreen driver: sizes, vsync and fullscreen switches, the focus hook
-// and the close request.
+// The window under the offscreen driver: sizes, vsync, fullscreen and keep-awake switches, the
+// focus hook and the close request.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,14 @@ TEST(Window, OpensAndPassesFocusAndEventsOn) {
   w.SetFullscreen(true);
   w.SetFullscreen(false);
   EXPECT_FALSE(w.Fullscreen());
+
+  // The screen may sleep as the system says until the game keeps it awake.
+  EXPECT_FALSE(w.KeepAwake());
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  w.SetKeepAwake(true);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  w.SetKeepAwake(false);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 
   EXPECT_FALSE(w.QuitRequested());
   e.type = SDL_QUIT;
