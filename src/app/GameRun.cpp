@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -98,6 +99,14 @@ bool TakeScreenshot(render::Renderer* renderer, engine::Engine& engine, const st
   return false;
 }
 
+// One line at the end of a drawn run: how fast it drew and how many draw calls a frame took.
+void ReportFrameRate(const render::Renderer::Totals& t) {
+  char line[160];
+  std::snprintf(line, sizeof line, "drawn: %lld frames in %.1f s, %.1f frames per second, %.1f draw calls per frame",
+                t.frames, t.seconds, t.FramesPerSecond(), t.DrawCallsPerFrame());
+  engine::Log::Debug(line);
+}
+
 // A scripted run steps 1/60 s frames; with a window they are paced to the clock, so a person
 // can watch the script play.
 int RunScript(const std::vector<ScriptCommand>& script, engine::Engine& engine, render::Window& window) {
@@ -187,6 +196,7 @@ int GameRun::Run() {
     // Every kind of run (played, counted, scripted, autoplay) ends the same way: the frame
     // after its last one is drawn into the picture.
     if (cl_.screenshot && !TakeScreenshot(renderer, engine, *cl_.screenshot)) exitCode = 1;
+    if (renderer) ReportFrameRate(renderer->RunTotals());
   }
   // The engine's end saved the preferences; close the store so the file is complete on disk.
   engine::Prefs::Store().Close();

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -393,6 +394,12 @@ void Renderer::FrameEnd(double) {
     }
   }
   window_.Swap();
+  const auto now = std::chrono::steady_clock::now();
+  if (totals_.frames == 0) firstPresent_ = now;
+  ++totals_.frames;
+  totals_.seconds = std::chrono::duration<double>(now - firstPresent_).count();
+  totals_.drawCalls += stats_.drawCalls;
+  totals_.triangles += stats_.triangles;
 }
 
 } // namespace render

@@ -11,6 +11,7 @@
 // to the drawable size and the swap interval equal to the quality setting.
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,16 @@ public:
     int cameras = 0;
     int interfaceDrawCalls = 0; // counted in drawCalls too
   };
+  // What the run has drawn so far: frames presented, and from the first frame to the last
+  // the wall time, draw calls and triangles (for a frame-rate report at the end of a run).
+  struct Totals {
+    long long frames = 0;
+    double seconds = 0; // from the first frame's present to the last one's
+    long long drawCalls = 0;
+    long long triangles = 0;
+    double FramesPerSecond() const { return frames > 1 && seconds > 0 ? static_cast<double>(frames - 1) / seconds : 0; }
+    double DrawCallsPerFrame() const { return frames > 0 ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0; }
+  };
   using Overlay = std::function<void(glm::ivec2 drawableSize)>;
 
   explicit Renderer(Window& window);
@@ -83,6 +94,7 @@ public:
   bool LastCaptureWritten() const { return captureWritten_; }
 
   const Stats& LastStats() const { return stats_; }
+  const Totals& RunTotals() const { return totals_; }
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish() const;
   Window& GetWindow() const { return window_; }
@@ -142,6 +154,8 @@ private:
   Bitmap capture_;
   bool captureWritten_ = false;
   Stats stats_;
+  Totals totals_;
+  std::chrono::steady_clock::time_point firstPresent_;
   Stats building_;
   bool warnedNoCamera_ = false;
 };

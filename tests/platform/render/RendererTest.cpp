@@ -173,6 +173,8 @@ TEST_F(RendererTest, RenderersSharingAMeshAndTextureGoOutInOneDrawCall) {
   EXPECT_EQ(s.drawCalls - s.shadowDrawCalls, 2); // boxes, ground
   EXPECT_EQ(s.shadowDrawCalls, 1);                // boxes only: the ground casts nothing
   EXPECT_EQ(s.triangles, 400 * 12 + 2);
+  const long long firstDrawCalls = s.drawCalls;
+  const Renderer::Totals before = renderer_->RunTotals();
 
   // High above, looking straight up at the sky: all culled (bounding spheres are generous).
   Engine().Find("Main")->GetTransform().SetPosition({0, 300, -60});
@@ -180,6 +182,13 @@ TEST_F(RendererTest, RenderersSharingAMeshAndTextureGoOutInOneDrawCall) {
   Frame();
   EXPECT_EQ(renderer_->LastStats().instances, 0);
   EXPECT_EQ(renderer_->LastStats().culled, 401);
+
+  // The run's totals count every presented frame, for the report at the end of a run.
+  const Renderer::Totals& t = renderer_->RunTotals();
+  EXPECT_EQ(t.frames, before.frames + 1);
+  EXPECT_EQ(t.drawCalls, before.drawCalls + renderer_->LastStats().drawCalls);
+  EXPECT_GE(before.drawCalls, firstDrawCalls);
+  EXPECT_GE(t.seconds, before.seconds);
 }
 
 TEST_F(RendererTest, ScreenshotWritesThePictureOfTheNextFrame) {
