@@ -151,32 +151,8 @@ private:
       const_cast<FilteredRay*>(this)->m_closestHitFraction = fraction;
     }
   }
-  // Boxes (alone or all the parts of a compound) are tested exactly here and kept from
-  // Bullet's own ray test, which misses very large boxes.
   bool TestBoxes(const btCollisionObject* o) const {
-    const btCollisionShape* shape = o->getCollisionShape();
-    const btTransform& frame = o->getWorldTransform();
-    btScalar f;
-    btVector3 n;
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      Collider* c = PhysicsWorld::ColliderOf(o, 0);
-      if (c && PhysicsWorld::Accepts(filter, *c) &&
-          RayBox::Test(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), f, n))
-        Offer(f, c, n);
-      return true;
-    }
-    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    for (int i = 0; i < compound->getNumChildShapes(); ++i)
-      if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-      Collider* c = PhysicsWorld::ColliderOf(o, i);
-      if (!c || !PhysicsWorld::Accepts(filter, *c)) continue;
-      const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
-      if (RayBox::Test(from, to, frame * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), f, n))
-        Offer(f, c, n);
-    }
-    return true;
+    return PhysicsWorld::RayTestBoxes(o, from, to, filter, [this](btScalar f, Collider* c, const btVector3& n) { Offer(f, c, n); });
   }
 };
 
@@ -293,6 +269,33 @@ RigidBody* PhysicsWorld::BodyOf(const btCollisionObject* object) {
   if (object->getUserIndex() == kKindBody) return static_cast<RigidBody*>(object->getUserPointer());
   if (object->getUserIndex() == kKindCollider) return static_cast<Collider*>(object->getUserPointer())->AttachedBody();
   return nullptr;
+}
+
+bool PhysicsWorld::RayTestBoxes(const btCollisionObject* o, const btVector3& from, const btVector3& to,
+                                const QueryFilter& filter, const BoxHitOffer& offer) {
+  const btCollisionShape* shape = o->getCollisionShape();
+  const btTransform& frame = o->getWorldTransform();
+  btScalar f;
+  btVector3 n;
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    Collider* c = ColliderOf(o, 0);
+    if (c && Accepts(filter, *c) &&
+        RayBox::Test(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), f, n))
+      offer(f, c, n);
+    return true;
+  }
+  if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    Collider* c = ColliderOf(o, i);
+    if (!c || !Accepts(filter, *c)) continue;
+    const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+    if (RayBox::Test(from, to, frame * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), f, n))
+      offer(f, c, n);
+  }
+  return true;
 }
 
 bool PhysicsWorld::Accepts(const QueryFilter& filter, const Collider& c) {

@@ -12,10 +12,12 @@
 // the handlers have run, so Bullet is never changed while its pairs are being read.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <LinearMath/btScalar.h>
 #include <glm/vec3.hpp>
 
 #include "platform/engine/EngineSystem.h"
@@ -25,6 +27,7 @@
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btPersistentManifold;
+class btVector3;
 
 namespace engine {
 class Component;
@@ -89,6 +92,14 @@ public:
   static RigidBody* BodyOf(const btCollisionObject* object);
   // True when a query with `filter` may report `collider`.
   static bool Accepts(const QueryFilter& filter, const Collider& collider);
+  // Bullet's own ray test against convex shapes misses very large boxes (the city's ground
+  // slab), so rays meet boxes here, exactly (RayBox): for an object that is one box, or a
+  // compound of boxes only, every box the filter accepts and the ray from `from` to `to` enters
+  // is offered as (entry fraction, collider, outward normal), and the result is true (the
+  // object is done with). False for other shapes, which are left to Bullet.
+  using BoxHitOffer = std::function<void(btScalar fraction, Collider* collider, const btVector3& normal)>;
+  static bool RayTestBoxes(const btCollisionObject* object, const btVector3& from, const btVector3& to,
+                           const QueryFilter& filter, const BoxHitOffer& offer);
 
   // --- Diagnostics ---------------------------------------------------------------------------
   std::uint64_t Steps() const { return steps_; }

@@ -5,7 +5,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/QueryFilter.h"
-#include "platform/physics/RayBox.h"
 
 namespace vehicle {
 namespace {
@@ -29,30 +28,10 @@ struct ClosestSolid : btCollisionWorld::RayResultCallback {
     collider = c;
   }
 
-  // Boxes are tested here, exactly, and kept from Bullet's own test.
+  // Boxes are tested exactly by the world, and kept from Bullet's own test.
   bool TestBoxes(const btCollisionObject* o) const {
-    const btCollisionShape* shape = o->getCollisionShape();
-    const btTransform& frame = o->getWorldTransform();
-    btScalar f;
-    btVector3 n;
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      physics::Collider* c = physics::PhysicsWorld::ColliderOf(o, 0);
-      if (c && physics::PhysicsWorld::Accepts(filter, *c) &&
-          physics::RayBox::Test(from, to, frame, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), f, n))
-        Offer(f, n, c);
-      return true;
-    }
-    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    for (int i = 0; i < compound->getNumChildShapes(); ++i)
-      if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-      physics::Collider* c = physics::PhysicsWorld::ColliderOf(o, i);
-      if (!c || !physics::PhysicsWorld::Accepts(filter, *c)) continue;
-      const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
-      if (physics::RayBox::Test(from, to, frame * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), f, n)) Offer(f, n, c);
-    }
-    return true;
+    return physics::PhysicsWorld::RayTestBoxes(o, from, to, filter,
+                                               [this](btScalar f, physics::Collider* c, const btVector3& n) { Offer(f, n, c); });
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
