@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include <SDL2/SDL.h>
 
@@ -113,21 +114,10 @@ void SdlInputBridge::Handle(const SDL_Event& e) {
       break;
     }
     case SDL_FINGERDOWN:
-      HandleFinger(e.tfinger);
-      if (finger_) break; // a second finger does not move the pointer
-      finger_ = e.tfinger.fingerId;
-      pointer_.Press(TouchToScreen(e.tfinger.x, e.tfinger.y));
-      break;
     case SDL_FINGERMOTION:
-      HandleFinger(e.tfinger);
-      if (finger_ == e.tfinger.fingerId) pointer_.MoveTo(TouchToScreen(e.tfinger.x, e.tfinger.y));
-      break;
     case SDL_FINGERUP:
       HandleFinger(e.tfinger);
-      if (finger_ != e.tfinger.fingerId) break;
-      finger_.reset();
-      pointer_.Release(TouchToScreen(e.tfinger.x, e.tfinger.y));
-      pointer_.Leave();
+      FingerToPointer(e.tfinger);
       break;
     case SDL_WINDOWEVENT: HandleWindow(e.window); break;
     case SDL_SENSORUPDATE: HandleSensor(e.sensor); break;
@@ -161,9 +151,13 @@ void SdlInputBridge::HandleWindow(const SDL_WindowEvent& w) {
       if (!mouseDown_ && !finger_) pointer_.Leave();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Keys held when the window lost the keyboard would never see their release.
+      // Keys, fingers and buttons held when the window lost focus may never see their release.
       keyboard_.ReleaseAll();
       touches_.ReleaseAll();
+      pointer_.ReleaseAll();
+      finger_.reset();
+      otherFingers_.clear();
+      mouseDown_ = false;
       break;
     default: break;
   }
@@ -177,6 +171,50 @@ void SdlInputBridge::HandleFinger(const SDL_TouchFingerEvent& f) {
     touches_.Move(id, TouchToScreen(f.x, f.y));
   else
     touches_.Up(id);
+}
+
+void SdlInputBridge::FingerToPointer(const SDL_TouchFingerEvent& f) {
+  const glm::vec2 at = TouchToScreen(f.x, f.y);
+  const auto other = otherFingers_.find(f.fingerId);
+  const bool isOther = other != otherFingers_.end();
+  switch (f.type) {
+    case SDL_FINGERDOWN:
+      if (finger_ == f.fingerId || isOther) break; // already down
+      if (!finger_) {
+        finger_ = f.fingerId;
+        pointer_.Press(at);
+      } else {
+        const int id = FreePointerId();
+        otherFingers_.emplace(f.fingerId, id);
+        pointer_.PressPointer(id, at);
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (finger_ == f.fingerId)
+        pointer_.MoveTo(at);
+      else if (isOther)
+        pointer_.MovePointer(other->second, at);
+      break;
+    case SDL_FINGERUP:
+      if (finger_ == f.fingerId) {
+        finger_.reset();
+        pointer_.Release(at);
+        pointer_.Leave();
+      } else if (isOther) {
+        pointer_.ReleasePointer(other->second, at);
+        otherFingers_.erase(other);
+      }
+      break;
+    default: break;
+  }
+}
+
+int SdlInputBridge::FreePointerId() const {
+  std::set<int> taken;
+  for (const auto& [finger, id] : otherFingers_) taken.insert(id);
+  int id = 1;
+  while (taken.count(id)) ++id;
+  return id;
 }
 
 void SdlInputBridge::HandleSensor(const SDL_SensorEvent& s) {

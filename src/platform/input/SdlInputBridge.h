@@ -1,6 +1,6 @@
 #pragma once
 // Turns the window's SDL events into the game's input: keys into the Keyboard (by physical
-// key), the mouse and the first touch into the UI pointer, typed text, Backspace and Enter into
+// key), the mouse and the touches into the UI pointers, typed text, Backspace and Enter into
 // the focused input field, and game controllers into a gamepad state (for driving) plus the
 // keyboard-level actions of their buttons. Hand it every event (Window::AddEventListener);
 // nothing here needs a window, so synthetic events work the same.
@@ -10,7 +10,15 @@
 // scale between them is read from the event's window; an event with no live window is taken as
 // already in pixels. Touches come as fractions of the window and are scaled to the screen.
 // Mouse events SDL makes up from touches are ignored, so a tap is not seen twice. Every finger
-// (not only the first) goes to Touches, and mouse movement to MouseAxes.
+// goes to Touches, and mouse movement to MouseAxes.
+//
+// UI pointers: the mouse and the first finger down are the primary pointer; every finger that
+// comes down while another holds the primary one is a secondary pointer of its own, numbered
+// from 1 (the smallest number free; freed when it lifts). A finger stays what it began as: when
+// the primary finger lifts, the others stay secondary, and the next new finger is primary.
+//
+// Losing the window's focus lets go of everything held (keys, touches, UI pointers), since
+// their releases may never arrive; fingers still down then count no more until lifted.
 //
 // Tilt: with sensors enabled, the first accelerometer SDL offers is opened and its readings go
 // to the tilt listener as gravity in the device's axes. No sensor: no tilt is ever reported.
@@ -98,6 +106,8 @@ private:
   void HandleControllerAxis(const SDL_ControllerAxisEvent& axis);
   void HandleControllerButton(const SDL_ControllerButtonEvent& button);
   void HandleFinger(const SDL_TouchFingerEvent& finger);
+  void FingerToPointer(const SDL_TouchFingerEvent& finger);
+  int FreePointerId() const;
   void HandleSensor(const SDL_SensorEvent& sensor);
   void PadAdded(int deviceIndex);
   void PadRemoved(SDL_JoystickID instance);
@@ -112,7 +122,8 @@ private:
   SDL_SensorID accelerometerId_ = -1;
   bool sensorsStarted_ = false;
   TiltListener tiltListener_;
-  std::optional<SDL_FingerID> finger_; // the touch that drives the pointer
+  std::optional<SDL_FingerID> finger_;       // the touch that drives the primary pointer
+  std::map<SDL_FingerID, int> otherFingers_; // the other touches, by their secondary pointer
   bool mouseDown_ = false;
   int pads_ = 0;
   bool gamepadsStarted_ = false;

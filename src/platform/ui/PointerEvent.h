@@ -11,6 +11,8 @@ struct PointerEvent {
   glm::vec2 delta{0.0f};
   // Where the current (or last) press began.
   glm::vec2 pressPosition{0.0f};
+  // Which pointer: 0 the primary one (the mouse, or the first touch), other touches from 1.
+  int pointerId = 0;
 };
 
 } // namespace ui

@@ -57,13 +57,14 @@ UiInput* UiInput::Find(const engine::Engine& engine) { return engine.GetSystem<U
 
 // --- Injection ---------------------------------------------------------------------------------
 
-void UiInput::MoveTo(glm::vec2 position) { queue_.push_back({Kind::Move, position, {}}); }
-void UiInput::Press(glm::vec2 position) { queue_.push_back({Kind::Press, position, {}}); }
-void UiInput::Release(glm::vec2 position) { queue_.push_back({Kind::Release, position, {}}); }
-void UiInput::Leave() { queue_.push_back({Kind::Leave, {}, {}}); }
-void UiInput::TypeText(std::string text) { queue_.push_back({Kind::Type, {}, std::move(text)}); }
-void UiInput::Backspace() { queue_.push_back({Kind::Backspace, {}, {}}); }
-void UiInput::Submit() { queue_.push_back({Kind::Submit, {}, {}}); }
+void UiInput::MovePointer(int id, glm::vec2 position) { queue_.push_back({Kind::Move, id, position, {}}); }
+void UiInput::PressPointer(int id, glm::vec2 position) { queue_.push_back({Kind::Press, id, position, {}}); }
+void UiInput::ReleasePointer(int id, glm::vec2 position) { queue_.push_back({Kind::Release, id, position, {}}); }
+void UiInput::ReleaseAll() { queue_.push_back({Kind::ReleaseAll, kPrimary, {}, {}}); }
+void UiInput::Leave() { queue_.push_back({Kind::Leave, kPrimary, {}, {}}); }
+void UiInput::TypeText(std::string text) { queue_.push_back({Kind::Type, kPrimary, {}, std::move(text)}); }
+void UiInput::Backspace() { queue_.push_back({Kind::Backspace, kPrimary, {}, {}}); }
+void UiInput::Submit() { queue_.push_back({Kind::Submit, kPrimary, {}, {}}); }
 
 // --- Dispatch ----------------------------------------------------------------------------------
 
@@ -80,11 +81,12 @@ void UiInput::Dispatch() {
 
 void UiInput::Handle(const Queued& q) {
   switch (q.kind) {
-    case Kind::Move: Move(q.position); break;
-    case Kind::Press: HandlePress(q.position); break;
-    case Kind::Release: HandleRelease(q.position); break;
+    case Kind::Move: Move(q.pointer, q.position); break;
+    case Kind::Press: HandlePress(q.pointer, q.position); break;
+    case Kind::Release: HandleRelease(q.pointer, q.position); break;
+    case Kind::ReleaseAll: HandleReleaseAll(); break;
     case Kind::Leave:
-      present_ = false;
+      primary_.present = false;
       RefreshHover();
       break;
     case Kind::Type:
@@ -97,46 +99,78 @@ void UiInput::Handle(const Queued& q) {
   }
 }
 
-PointerEvent UiInput::EventNow(glm::vec2 delta) const { return {position_, delta, pressPosition_}; }
-
-void UiInput::Move(glm::vec2 position) {
-  const glm::vec2 delta = present_ ? position - position_ : glm::vec2(0.0f);
-  position_ = position;
-  present_ = true;
-  RefreshHover();
-  if (down_ && delta != glm::vec2(0.0f)) Send(pressTarget_.Get(), &PointerHandler::OnPointerDrag, EventNow(delta));
+PointerEvent UiInput::EventOf(const Pointer& p, int id, glm::vec2 delta) {
+  return {p.position, delta, p.pressPosition, id};
 }
 
-void UiInput::HandlePress(glm::vec2 position) {
-  Move(position);
-  if (down_) return; // a second press without a release: the first one stands
-  down_ = true;
-  wentDown_ = true;
-  pressPosition_ = position;
+UiInput::Pointer* UiInput::PointerFor(int id) {
+  if (id == kPrimary) return &primary_;
+  auto it = secondary_.find(id);
+  return it == secondary_.end() ? nullptr : &it->second;
+}
+
+void UiInput::Move(int id, glm::vec2 position) {
+  Pointer* p = PointerFor(id);
+  if (!p) return; // a secondary pointer that is not held has nothing to move
+  const glm::vec2 delta = p->present ? position - p->position : glm::vec2(0.0f);
+  p->position = position;
+  p->present = true;
+  if (id == kPrimary) RefreshHover();
+  if (p->down && delta != glm::vec2(0.0f))
+    Send(p->pressTarget.Get(), &PointerHandler::OnPointerDrag, EventOf(*p, id, delta));
+}
+
+void UiInput::HandlePress(int id, glm::vec2 position) {
+  if (id != kPrimary) secondary_.try_emplace(id); // a secondary pointer exists while pressed
+  Move(id, position);
+  Pointer& p = *PointerFor(id);
+  if (p.down) return; // a second press without a release: the first one stands
+  p.down = true;
+  p.pressPosition = position;
   engine::Object* target = HandlingObject(ChainAt(position));
-  pressTarget_ = target;
-  // Pressing anywhere but on the field being edited ends its edit.
-  if (InputField* f = Focused(); f && &f->GetObject() != target) EndFocusedEdit();
-  Send(target, &PointerHandler::OnPointerDown, EventNow());
+  p.pressTarget = target;
+  if (id == kPrimary) {
+    wentDown_ = true;
+    // Pressing anywhere but on the field being edited ends its edit.
+    if (InputField* f = Focused(); f && &f->GetObject() != target) EndFocusedEdit();
+  }
+  Send(target, &PointerHandler::OnPointerDown, EventOf(p, id));
 }
 
-void UiInput::HandleRelease(glm::vec2 position) {
-  Move(position);
-  if (!down_) return;
-  down_ = false;
-  wentUp_ = true;
-  releasePosition_ = position;
-  const engine::Ref<engine::Object> target = pressTarget_;
-  pressTarget_.Reset();
+void UiInput::HandleRelease(int id, glm::vec2 position) {
+  Move(id, position);
+  Pointer* p = PointerFor(id);
+  if (!p || !p->down) return;
+  const Pointer released = *p;
+  if (id == kPrimary) {
+    primary_.down = false;
+    primary_.pressTarget.Reset();
+    wentUp_ = true;
+    releasePosition_ = position;
+  } else {
+    secondary_.erase(id);
+  }
+  const engine::Ref<engine::Object> target = released.pressTarget;
   if (!target) return;
-  Send(target.Get(), &PointerHandler::OnPointerUp, EventNow());
-  if (target && Contains(ChainAt(position), target.Get())) Send(target.Get(), &PointerHandler::OnPointerClick, EventNow());
+  const PointerEvent e = EventOf(released, id);
+  Send(target.Get(), &PointerHandler::OnPointerUp, e);
+  if (target && Contains(ChainAt(position), target.Get())) Send(target.Get(), &PointerHandler::OnPointerClick, e);
+}
+
+void UiInput::HandleReleaseAll() {
+  std::vector<std::pair<int, Pointer>> held;
+  if (primary_.down) held.emplace_back(kPrimary, primary_);
+  for (const auto& [id, p] : secondary_) held.emplace_back(id, p);
+  primary_.down = false;
+  primary_.pressTarget.Reset();
+  secondary_.clear();
+  for (const auto& [id, p] : held) Send(p.pressTarget.Get(), &PointerHandler::OnPointerUp, EventOf(p, id));
 }
 
 void UiInput::RefreshHover() {
   const std::vector<engine::Ref<engine::Object>> before = hovered_;
-  hovered_ = present_ ? ChainAt(position_) : std::vector<engine::Ref<engine::Object>>{};
-  const PointerEvent e = EventNow();
+  hovered_ = primary_.present ? ChainAt(primary_.position) : std::vector<engine::Ref<engine::Object>>{};
+  const PointerEvent e = EventOf(primary_, kPrimary);
   // Leaving from the inside out, entering from the outside in.
   for (const auto& ref : before)
     if (engine::Object* o = ref.Get(); o && !Contains(hovered_, o)) Send(o, &PointerHandler::OnPointerExit, e);

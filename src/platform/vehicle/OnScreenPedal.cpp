@@ -19,21 +19,23 @@ bool OnScreenPedal::Set(bool down) {
   return true;
 }
 
-void OnScreenPedal::OnPointerDown(const ui::PointerEvent&) { held_ = Set(true); }
+void OnScreenPedal::OnPointerDown(const ui::PointerEvent& e) {
+  if (Set(true)) pointers_.insert(e.pointerId);
+}
 
-void OnScreenPedal::OnPointerUp(const ui::PointerEvent&) {
-  if (!held_) return;
-  held_ = false;
+void OnScreenPedal::OnPointerUp(const ui::PointerEvent& e) {
+  if (pointers_.erase(e.pointerId) && pointers_.empty()) Set(false);
+}
+
+void OnScreenPedal::LetGo() {
+  if (pointers_.empty()) return;
+  pointers_.clear();
   Set(false);
 }
 
-void OnScreenPedal::OnDisabled() {
-  if (!held_) return;
-  held_ = false;
-  Set(false);
-}
+void OnScreenPedal::OnDisabled() { LetGo(); }
 
-void OnScreenPedal::OnDestroyed() { OnDisabled(); }
+void OnScreenPedal::OnDestroyed() { LetGo(); }
 
 void OnScreenPedal::Describe(engine::TypeBuilder<OnScreenPedal>& t) { t.Field("role", &OnScreenPedal::role); }
 

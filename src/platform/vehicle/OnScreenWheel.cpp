@@ -22,12 +22,13 @@ float OnScreenWheel::Bearing(const glm::vec2& point) const {
 void OnScreenWheel::Publish() { PlayerInput::Instance().SetWheelAngle(angle_); }
 
 void OnScreenWheel::OnPointerDown(const ui::PointerEvent& e) {
-  held_ = true;
+  if (owner_) return;
+  owner_ = e.pointerId;
   lastBearing_ = Bearing(e.position);
 }
 
 void OnScreenWheel::OnPointerDrag(const ui::PointerEvent& e) {
-  if (!held_) return;
+  if (owner_ != e.pointerId) return;
   const float bearing = Bearing(e.position);
   // The shortest way round from the last bearing, so the wheel can turn past half a circle.
   float step = bearing - lastBearing_;
@@ -38,17 +39,19 @@ void OnScreenWheel::OnPointerDrag(const ui::PointerEvent& e) {
   Publish();
 }
 
-void OnScreenWheel::OnPointerUp(const ui::PointerEvent&) { held_ = false; }
+void OnScreenWheel::OnPointerUp(const ui::PointerEvent& e) {
+  if (owner_ == e.pointerId) owner_.reset();
+}
 
 void OnScreenWheel::OnFrame() {
-  if (held_ || angle_ == 0) return;
+  if (owner_ || angle_ == 0) return;
   const float back = returnSpeed * static_cast<float>(engine::Time::UnscaledDeltaTime());
   angle_ = angle_ > 0 ? std::max(0.0f, angle_ - back) : std::min(0.0f, angle_ + back);
   Publish();
 }
 
 void OnScreenWheel::OnDisabled() {
-  held_ = false;
+  owner_.reset();
   angle_ = 0;
   Publish();
 }

@@ -2,8 +2,11 @@
 // The on-screen steering wheel: dragging the pointer around the wheel's centre turns it (in
 // degrees, clockwise for a right turn, up to maxAngle either way), and the turn steers through
 // the player's input when the mobile input style is the steering wheel. Let go, it springs back
-// to the centre at returnSpeed degrees per second. Needs a widget that is a raycast target on
-// the object.
+// to the centre at returnSpeed degrees per second. The first pointer to press it owns it until
+// it lets go; other pointers' drags and releases leave it alone. Needs a widget that is a
+// raycast target on the object.
+
+#include <optional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeBuilder.h"
@@ -17,7 +20,7 @@ public:
   float returnSpeed = 720;  // degrees per second once let go
 
   float Angle() const { return angle_; }
-  bool Held() const { return held_; }
+  bool Held() const { return owner_.has_value(); }
 
   void OnPointerDown(const ui::PointerEvent& e) override;
   void OnPointerDrag(const ui::PointerEvent& e) override;
@@ -34,7 +37,7 @@ private:
 
   float angle_ = 0;
   float lastBearing_ = 0;
-  bool held_ = false;
+  std::optional<int> owner_; // the pointer turning it
 };
 
 } // namespace vehicle

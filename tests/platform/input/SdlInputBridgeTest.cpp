@@ -1,4 +1,4 @@
-// The window's SDL events as the game's keyboard, pointer, text entry and gamepad. The events
+// The window's SDL events as the game's keyboard, pointers, text entry and gamepad. The events
 // are made by hand: no window, no devices.
 
 #include <gtest/gtest.h>
@@ -20,6 +20,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiInput.h"
+#include "platform/vehicle/InputStyle.h"
+#include "platform/vehicle/OnScreenPedal.h"
+#include "platform/vehicle/OnScreenWheel.h"
+#include "platform/vehicle/PlayerInput.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "support/HeadlessEngine.h"
 
 namespace {
@@ -59,6 +64,11 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
   e.tfinger.x = x;
   e.tfinger.y = y;
   return e;
+}
+
+// A finger at a point of the 1280 x 720 screen (origin bottom-left).
+SDL_Event FingerAt(Uint32 type, SDL_FingerID id, glm::vec2 screen) {
+  return Finger(type, id, screen.x / 1280.0f, 1.0f - screen.y / 720.0f);
 }
 
 SDL_Event Window(Uint8 event) {
@@ -251,6 +261,107 @@ TEST_F(SdlInputBridgeTest, EveryFingerCountsWithItsMovementSinceTheLastFrame) {
   Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
   h.Step();
   EXPECT_EQ(touches.Count(), 0);
+}
+
+// On-screen driving controls held by several fingers at once.
+class SdlMultiTouchTest : public SdlInputBridgeTest {
+protected:
+  void SetUp() override {
+    vehicle::PlayerInput::Instance().Clear();
+    vehicle::VehicleSettings::SetInputType(vehicle::InputType::Mobile);
+  }
+  void TearDown() override {
+    vehicle::PlayerInput::Instance().Clear();
+    vehicle::VehicleSettings::SetInputType(vehicle::InputType::Desktop);
+    vehicle::VehicleSettings::SetMobileInputStyle(vehicle::MobileInputStyle::Buttons);
+  }
+
+  // A square control with its bottom-left corner at `min`.
+  template <class C>
+  C* MakeControl(const char* name, glm::vec2 min, float size) {
+    engine::Object* o = h->CreateObject(name);
+    auto* image = o->AddComponent<ui::Image>();
+    image->anchorMin = image->anchorMax = {0.0f, 0.0f};
+    image->offsetMin = min;
+    image->offsetMax = min + glm::vec2(size);
+    return o->AddComponent<C>();
+  }
+  vehicle::OnScreenPedal* MakePedal(const char* role, glm::vec2 min) {
+    auto* pedal = MakeControl<vehicle::OnScreenPedal>(role, min, 100.0f);
+    pedal->role = role;
+    return pedal;
+  }
+  // The driving input after half a second, long enough for digital steering to ramp up.
+  vehicle::DriveInput Drive() {
+    for (int i = 0; i < 30; ++i) vehicle::PlayerInput::Instance().Poll(1.0 / 60.0);
+    return vehicle::PlayerInput::Instance().Poll(1.0 / 60.0);
+  }
+};
+
+TEST_F(SdlMultiTouchTest, TwoFingersHoldTheGasAndASteerButtonTogether) {
+  vehicle::VehicleSettings::SetMobileInputStyle(vehicle::MobileInputStyle::Buttons);
+  MakePedal("gas", {1100, 0});
+  MakePedal("right", {150, 0});
+  const glm::vec2 gas{1150, 50}, right{200, 50};
+  Send(FingerAt(SDL_FINGERDOWN, 11, gas));
+  Send(FingerAt(SDL_FINGERDOWN, 12, right));
+  h.Step();
+  vehicle::DriveInput in = Drive();
+  EXPECT_FLOAT_EQ(in.throttle, 1.0f);
+  EXPECT_GT(in.steer, 0.5f);
+
+  // The first finger lifts: the second still steers, and a new finger on the gas drives again.
+  Send(FingerAt(SDL_FINGERUP, 11, gas));
+  Send(FingerAt(SDL_FINGERMOTION, 12, right + glm::vec2(5, 5)));
+  h.Step();
+  in = Drive();
+  EXPECT_FLOAT_EQ(in.throttle, 0.0f);
+  EXPECT_GT(in.steer, 0.5f);
+  Send(FingerAt(SDL_FINGERDOWN, 13, gas));
+  h.Step();
+  EXPECT_FLOAT_EQ(Drive().throttle, 1.0f);
+  Send(FingerAt(SDL_FINGERUP, 12, right));
+  h.Step();
+  in = Drive();
+  EXPECT_FLOAT_EQ(in.throttle, 1.0f);
+  EXPECT_FALSE(vehicle::PlayerInput::Instance().GetButtons().right);
+
+  // Losing the window's focus lets go of every control held; the lift that follows is nothing.
+  Send(FingerAt(SDL_FINGERDOWN, 14, right));
+  h.Step();
+  ASSERT_TRUE(vehicle::PlayerInput::Instance().GetButtons().right);
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  h.Step();
+  const vehicle::PlayerInput::Buttons released = vehicle::PlayerInput::Instance().GetButtons();
+  EXPECT_FALSE(released.gas);
+  EXPECT_FALSE(released.right);
+  EXPECT_FALSE(ui::UiInput::Of(h.engine()).IsDown());
+  Send(FingerAt(SDL_FINGERUP, 13, gas));
+  Send(FingerAt(SDL_FINGERUP, 14, right));
+  Send(FingerAt(SDL_FINGERDOWN, 15, right)); // the next touch is the primary pointer again
+  h.Step();
+  EXPECT_TRUE(vehicle::PlayerInput::Instance().GetButtons().right);
+  EXPECT_TRUE(ui::UiInput::Of(h.engine()).IsDown());
+}
+
+TEST_F(SdlMultiTouchTest, ASecondFingerTurnsTheWheelWhileTheFirstHoldsTheGas) {
+  vehicle::VehicleSettings::SetMobileInputStyle(vehicle::MobileInputStyle::SteeringWheel);
+  MakePedal("gas", {1100, 0});
+  auto* wheel = MakeControl<vehicle::OnScreenWheel>("steeringWheel", {100, 100}, 200.0f); // centre (200, 200)
+  Send(FingerAt(SDL_FINGERDOWN, 21, {1150, 50}));
+  Send(FingerAt(SDL_FINGERDOWN, 22, {200, 290})); // the top of the wheel
+  Send(FingerAt(SDL_FINGERMOTION, 22, {264, 264})); // a quarter turn clockwise
+  Send(FingerAt(SDL_FINGERMOTION, 21, {1160, 40}));  // the gas finger shifts on the pedal
+  Send(FingerAt(SDL_FINGERMOTION, 22, {290, 200}));
+  h.Step();
+  EXPECT_NEAR(wheel->Angle(), 90.0f, 0.5f);
+  const vehicle::DriveInput in = vehicle::PlayerInput::Instance().Poll(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(in.throttle, 1.0f);
+  EXPECT_NEAR(in.steer, 0.5f, 0.02f);
+  Send(FingerAt(SDL_FINGERUP, 22, {290, 200}));
+  h.Step();
+  EXPECT_FALSE(wheel->Held());
+  EXPECT_TRUE(vehicle::PlayerInput::Instance().GetButtons().gas);
 }
 
 TEST_F(SdlInputBridgeTest, MouseMovementIsThePointerAxisOfItsFrame) {

@@ -4,11 +4,32 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/Text.h"
 
 namespace ui {
 namespace {
+
+// Writes "<object> <event> <pointer id>" lines, with the delta of drags.
+class PointerLog : public engine::Component, public PointerHandler {
+public:
+  std::vector<std::string>* log = nullptr;
+
+  void OnPointerEnter(const PointerEvent& e) override { Write("enter", e); }
+  void OnPointerExit(const PointerEvent& e) override { Write("exit", e); }
+  void OnPointerDown(const PointerEvent& e) override { Write("down", e); }
+  void OnPointerUp(const PointerEvent& e) override { Write("up", e); }
+  void OnPointerClick(const PointerEvent& e) override { Write("click", e); }
+  void OnPointerDrag(const PointerEvent& e) override {
+    Write("drag " + std::to_string(int(e.delta.x)) + "," + std::to_string(int(e.delta.y)), e);
+  }
+
+private:
+  void Write(const std::string& what, const PointerEvent& e) {
+    log->push_back(GetObject().Name() + " " + what + " " + std::to_string(e.pointerId));
+  }
+};
 
 class UiInputTest : public UiFixture {
 protected:
@@ -24,6 +45,13 @@ protected:
     t->onDrag.AddListener([this, name](glm::vec2 d) {
       log.push_back(name + " drag " + std::to_string(int(d.x)) + "," + std::to_string(int(d.y)));
     });
+  }
+  // A 100 x 100 square at `min` that logs with its pointer ids.
+  engine::Object* Square(const std::string& name, glm::vec2 min) {
+    engine::Object* o = Make(name);
+    Place<Image>(o, {0, 0}, {0, 0}, min, min + glm::vec2(100, 100));
+    o->AddComponent<PointerLog>()->log = &log;
+    return o;
   }
   std::vector<std::string> log;
 };
@@ -151,6 +179,83 @@ TEST_F(UiInputTest, ButtonsAndHandlersAnswerOnlyWhileEffectivelyEnabled) {
   Input().Tap({640, 360});
   Step();
   EXPECT_EQ(log, (std::vector<std::string>{"Panel down", "Panel up", "Panel click"}));
+}
+
+TEST_F(UiInputTest, EachPointerPressesDragsAndReleasesItsOwnTarget) {
+  engine::Object* a = Square("A", {100, 100});
+  Square("B", {400, 100});
+  Square("C", {700, 100});
+  const glm::vec2 onA{150, 150}, onB{450, 150}, onC{750, 150}, empty{1000, 600};
+  constexpr int kMouse = UiInput::kPrimary;
+  enum Act { kMove, kPress, kRelease, kReleaseAll };
+  struct Action {
+    Act act;
+    int pointer;
+    glm::vec2 at;
+  };
+  const struct {
+    std::vector<Action> actions; // injected together, handled in order
+    std::vector<std::string> events;
+  } steps[] = {
+      {{{kMove, kMouse, onA}}, {"A enter 0"}},
+      {{{kPress, 1, onB}, {kMove, 2, onC}}, {"B down 1"}}, // no hover; pointer 2 is not down
+      {{{kPress, kMouse, onA}, {kMove, 1, onB + glm::vec2(10, 0)}, {kMove, kMouse, onA + glm::vec2(0, 5)}},
+       {"A down 0", "B drag 10,0 1", "A drag 0,5 0"}},
+      {{{kMove, 1, onA}}, {"B drag -310,0 1"}}, // over A, which stays hovered by the mouse only
+      {{{kRelease, 1, onA}, {kRelease, kMouse, onA}}, {"B up 1", "A drag 0,-5 0", "A up 0", "A click 0"}},
+      // Two fingers on one object: two downs, each its own up and click.
+      {{{kPress, 1, onC}, {kPress, 2, onC}, {kMove, 2, onC + glm::vec2(0, 20)}, {kRelease, 2, onC}},
+       {"C down 1", "C down 2", "C drag 0,20 2", "C drag 0,-20 2", "C up 2", "C click 2"}},
+      {{{kRelease, 1, empty}, {kRelease, 1, onC}}, {"C drag 250,450 1", "C up 1"}}, // the second is nothing
+      // Letting go of everything: ups without clicks, and no later release finds anything held.
+      {{{kPress, kMouse, onA}, {kPress, 3, onB}, {kReleaseAll, 0, {}}, {kRelease, kMouse, onA}, {kRelease, 3, onB}},
+       {"A down 0", "B down 3", "A up 0", "B up 3"}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << (&s - steps));
+    log.clear();
+    for (const Action& x : s.actions) {
+      switch (x.act) {
+        case kMove: Input().MovePointer(x.pointer, x.at); break;
+        case kPress: Input().PressPointer(x.pointer, x.at); break;
+        case kRelease: Input().ReleasePointer(x.pointer, x.at); break;
+        case kReleaseAll: Input().ReleaseAll(); break;
+      }
+    }
+    Step();
+    EXPECT_EQ(log, s.events);
+    EXPECT_EQ(Input().Hovered(), a) << "only the mouse hovers";
+  }
+  EXPECT_EQ(Input().Position(), onA);
+
+  // The primary pointer's state is its own: a secondary press is no press of it.
+  Input().PressPointer(1, onB);
+  Step();
+  EXPECT_FALSE(Input().IsDown());
+  EXPECT_FALSE(Input().WentDown());
+  EXPECT_EQ(Input().PressTarget(), nullptr);
+  Input().Press(onA);
+  Step();
+  EXPECT_EQ(Input().PressTarget(), a);
+}
+
+TEST_F(UiInputTest, ASecondaryPointerDoesNotEndTheFocusedEdit) {
+  engine::Object* o = Make("inpName");
+  Place<Image>(o, {0, 0}, {0, 0}, {100, 100}, {300, 140});
+  auto* field = o->AddComponent<InputField>();
+  Square("Pedal", {1000, 100});
+  Input().Tap({200, 120});
+  Step();
+  ASSERT_TRUE(field->IsFocused());
+  Input().PressPointer(1, {1050, 150});
+  Input().ReleasePointer(1, {1050, 150});
+  Input().PressPointer(2, {640, 600});
+  Step();
+  EXPECT_TRUE(field->IsFocused());
+  EXPECT_EQ(log, (std::vector<std::string>{"Pedal down 1", "Pedal up 1", "Pedal click 1"}));
+  Input().Press({640, 600});
+  Step();
+  EXPECT_FALSE(field->IsFocused());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The on-screen pedals and steering buttons: held by the pointer, they press the player's
-// driving buttons; let go (or hidden), they release them.
+// The on-screen pedals and steering buttons: held by any pointer, they press the player's
+// driving buttons; let go by the last one (or hidden), they release them.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,42 @@ TEST_F(OnScreenPedalTest, EachControlPressesItsOwnButton) {
   EXPECT_TRUE(PlayerInput::Instance().GetButtons().brake);
   brake->SetActive(false);
   EXPECT_FALSE(PlayerInput::Instance().GetButtons().brake);
+}
+
+TEST_F(OnScreenPedalTest, HeldUntilTheLastPointerOnItLetsGo) {
+  engine::Object* gas = MakeControl("gas", 1000.0f);
+  const glm::vec2 on{1050.0f, 50.0f};
+  auto gasDown = [] { return PlayerInput::Instance().GetButtons().gas; };
+  pointer.Press(on);
+  pointer.PressPointer(1, on);
+  pointer.Release(on);
+  h.Step();
+  EXPECT_TRUE(gasDown());
+  pointer.PressPointer(2, on);
+  pointer.ReleasePointer(1, on);
+  h.Step();
+  EXPECT_TRUE(gasDown());
+  pointer.ReleasePointer(2, on);
+  h.Step();
+  EXPECT_FALSE(gasDown());
+
+  // Hidden under two fingers it lets go at once; their later lifts press nothing again.
+  pointer.Press(on);
+  pointer.PressPointer(1, on);
+  h.Step();
+  gas->SetActive(false);
+  EXPECT_FALSE(gasDown());
+  gas->SetActive(true);
+  pointer.Release(on);
+  h.Step();
+  EXPECT_FALSE(gasDown());
+  EXPECT_FALSE(gas->GetComponent<OnScreenPedal>()->Held());
+  pointer.PressPointer(2, on);
+  h.Step();
+  EXPECT_TRUE(gasDown());
+  pointer.ReleaseAll();
+  h.Step();
+  EXPECT_FALSE(gasDown());
 }
 
 } // namespace

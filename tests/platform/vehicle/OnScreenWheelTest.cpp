@@ -1,5 +1,5 @@
 // The on-screen steering wheel: dragging round its centre turns it and steers the car in the
-// steering-wheel input style; let go, it springs back to the centre.
+// steering-wheel input style; let go by the pointer that took it, it springs back to the centre.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,24 @@ TEST_F(OnScreenWheelTest, LetGoItSpringsBackToTheCentre) {
   h.Step(30); // half a second at 720 degrees a second
   EXPECT_FLOAT_EQ(wheel->Angle(), 0.0f);
   EXPECT_NEAR(PlayerInput::Instance().Poll(1.0 / 60.0).steer, 0.0f, 0.02f);
+}
+
+TEST_F(OnScreenWheelTest, TheFirstPointerOnTheWheelOwnsIt) {
+  pointer.PressPointer(1, {200.0f, 290.0f});
+  pointer.Press({290.0f, 200.0f}); // a second finger lands on the wheel
+  h.Step();
+  pointer.MovePointer(1, {290.0f, 200.0f}); // the owner turns it a quarter clockwise
+  pointer.MoveTo({200.0f, 110.0f});         // the other's drag does not
+  h.Step();
+  EXPECT_NEAR(wheel->Angle(), 90.0f, 0.5f);
+  pointer.Release({200.0f, 110.0f}); // nor does its lift let go
+  h.Step(30);
+  EXPECT_TRUE(wheel->Held());
+  EXPECT_NEAR(wheel->Angle(), 90.0f, 0.5f);
+  pointer.ReleasePointer(1, {290.0f, 200.0f});
+  h.Step(30);
+  EXPECT_FALSE(wheel->Held());
+  EXPECT_FLOAT_EQ(wheel->Angle(), 0.0f);
 }
 
 } // namespace
