@@ -81,6 +81,10 @@ const std::map<std::string, Shape>& Shapes() {
          return d;
        }},
       {"circle", [](glm::vec2 p) { return Circle(p, 60); }},
+      // Points down in its own picture: the HUD's direction arrow is turned a half turn about
+      // the vertical axis and then about the screen's normal, which brings "ahead" to the top.
+      {"directionArrow",
+       [](glm::vec2 p) { return Union(Convex(p, {{0, -56}, {44, -4}, {-44, -4}}) - 2.0f, Box(p - glm::vec2(0, 24), {13, 30}, 3)); }},
   };
   return shapes;
 }

@@ -8,6 +8,7 @@
 //   sprites/steeringWheel                    rim, three spokes and a hub
 //   sprites/iconPause, sprites/iconReset     two bars; a turning arrow
 //   sprites/circle                           a round button face
+//   sprites/directionArrow                   the HUD's way-finding arrow (drawn pointing down)
 
 #include <optional>
 #include <string>

@@ -13,6 +13,11 @@ void DrawList::Begin(const std::string& texture) {
     commands_.push_back({texture, static_cast<std::uint32_t>(indices_.size()), 0});
 }
 
+void DrawList::Transform(std::size_t first, const glm::mat2& turn, glm::vec2 centre) {
+  for (std::size_t i = first; i < vertices_.size(); ++i)
+    vertices_[i].position = centre + turn * (vertices_[i].position - centre);
+}
+
 void DrawList::Quad(const std::string& texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                     glm::vec4 color) {
   if (color.a <= 0.0f || max.x <= min.x || max.y <= min.y) return;

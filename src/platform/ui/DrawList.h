@@ -7,10 +7,12 @@
 // Texture keys: "" is plain colour, "sprites/<name>" a sprite picture, and a DrawFont's
 // AtlasKey() the glyphs of one font at one size.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <glm/mat2x2.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -37,6 +39,9 @@ public:
   void Quad(const std::string& texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
             glm::vec4 color);
   void Triangle(const std::string& texture, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+  // Turns the vertices from index `first` on about `centre` by `turn` (a 2x2 matrix: the
+  // screen-plane part of a rotation), for widgets that are rotated.
+  void Transform(std::size_t first, const glm::mat2& turn, glm::vec2 centre);
 
   const std::vector<DrawVertex>& Vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }

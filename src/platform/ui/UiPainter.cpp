@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -84,6 +85,8 @@ void UiPainter::PaintGuiItems(engine::Engine& engine, DrawList& out) {
 
 void UiPainter::PaintObject(const engine::Object& object, const InputField* focused, DrawList& out) {
   if (!object.ActiveInHierarchy() || object.IsDestroyQueued()) return;
+  const std::size_t first = out.Vertices().size();
+  const Widget* frame = object.GetComponent<Widget>();
   for (const Widget* w : object.GetComponents<Widget>()) {
     if (!w->IsEffectivelyEnabled()) continue;
     if (const auto* image = dynamic_cast<const Image*>(w)) PaintImage(*image, ControlTint(object, *w), out);
@@ -94,6 +97,13 @@ void UiPainter::PaintObject(const engine::Object& object, const InputField* focu
   }
   for (const engine::Transform* child : object.GetTransform().Children())
     PaintObject(child->GetObject(), focused, out);
+  // A rotated widget turns about its centre with everything drawn inside it; seen face-on, so
+  // only the rotation's effect on the screen plane counts (a half turn about y mirrors).
+  const glm::quat q = object.GetTransform().LocalRotation();
+  if (frame && std::abs(std::abs(q.w) - 1.0f) > 1e-6f) {
+    const glm::mat3 m = glm::mat3_cast(q);
+    out.Transform(first, glm::mat2(glm::vec2(m[0]), glm::vec2(m[1])), frame->ScreenRect().Center());
+  }
 }
 
 void UiPainter::PaintImage(const Image& image, glm::vec4 tint, DrawList& out) {

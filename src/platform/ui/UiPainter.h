@@ -11,7 +11,8 @@
 //                control's state colour (normal, highlighted, pressed, not interactable)
 //   InputField   a blinking caret after the text while the field has the keyboard
 //
-// Plain widgets draw nothing. Over all of them come the items the immediate-mode controls
+// A widget whose transform is rotated is drawn turned about its rect's centre, with all its
+// children (hit testing keeps the unrotated rects). Plain widgets draw nothing. Over all of them come the items the immediate-mode controls
 // recorded this frame (GuiDrawItems): a sprite over the item's rect, a label centred in it.
 
 #include "platform/ui/DrawList.h"

@@ -5,9 +5,13 @@
 // destroyed), releases it. Needs a widget that is a raycast target on the object to be hit.
 //
 // role: "gas", "brake", "left", "right" or "handbrake"; anything else presses nothing.
+// heldColor: the colour of the image on the object while held (its own colour comes back when
+// let go), so the player sees the control take the touch.
 
 #include <set>
 #include <string>
+
+#include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeBuilder.h"
@@ -18,6 +22,7 @@ namespace vehicle {
 class OnScreenPedal : public engine::Component, public ui::PointerHandler {
 public:
   std::string role = "gas";
+  glm::vec4 heldColor{1.0f, 1.0f, 1.0f, 0.9f};
 
   bool Held() const { return !pointers_.empty(); }
 
@@ -32,8 +37,10 @@ private:
   // Presses or releases this control's button; false for an unknown role.
   bool Set(bool down);
   void LetGo();
+  void ShowHeld(bool held);
 
   std::set<int> pointers_; // the pointers holding it down
+  glm::vec4 releasedColor_{1.0f};
 };
 
 } // namespace vehicle

@@ -19,7 +19,11 @@ float OnScreenWheel::Bearing(const glm::vec2& point) const {
   return glm::degrees(std::atan2(d.x, d.y));
 }
 
-void OnScreenWheel::Publish() { PlayerInput::Instance().SetWheelAngle(angle_); }
+void OnScreenWheel::Publish() {
+  PlayerInput::Instance().SetWheelAngle(angle_);
+  // The picture turns with the wheel (clockwise on screen for a right turn).
+  GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -angle_});
+}
 
 void OnScreenWheel::OnPointerDown(const ui::PointerEvent& e) {
   if (owner_) return;

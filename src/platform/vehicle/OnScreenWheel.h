@@ -3,7 +3,8 @@
 // degrees, clockwise for a right turn, up to maxAngle either way), and the turn steers through
 // the player's input when the mobile input style is the steering wheel. Let go, it springs back
 // to the centre at returnSpeed degrees per second. The first pointer to press it owns it until
-// it lets go; other pointers' drags and releases leave it alone. Needs a widget that is a
+// it lets go; other pointers' drags and releases leave it alone. The object turns with the
+// wheel (its local rotation about z), so its picture shows the turn. Needs a widget that is a
 // raycast target on the object.
 
 #include <optional>

@@ -103,6 +103,33 @@ TEST_F(InterfaceDrawTest, SpritesComeFromTheAssetsFolder) {
   EXPECT_THAT(At(b, {140, 60}), NearColor(kGreen, 0.05f));
 }
 
+TEST_F(InterfaceDrawTest, ARotatedWidgetTurnsAboutItsCentreWithItsChildren) {
+  Panel("pnlBack", {0, 0}, {1, 1}, kBlack);
+  // A standing bar (x 72..88, y 30..90) with a red tip at its top.
+  ui::Image* bar = Panel("imgBar", {0.45f, 0.25f}, {0.55f, 0.75f}, kGreen);
+  Panel("imgTip", {0, 0.8f}, {1, 1}, kRed, &bar->GetObject());
+  bar->GetTransform().SetLocalEulerAngles({0, 0, 90}); // a quarter turn anticlockwise
+  const Bitmap& b = Frame();
+  EXPECT_THAT(At(b, {55, 60}), NearColor(kRed, 0.05f));    // the tip now points left
+  EXPECT_THAT(At(b, {100, 60}), NearColor(kGreen, 0.05f)); // the bar lies across
+  EXPECT_THAT(At(b, {80, 85}), NearColor(kBlack, 0.05f));  // nothing where the top was
+
+  // A half turn about the vertical axis, seen face-on, mirrors the picture.
+  testsupport::TempAssets assets(headless_->data().path());
+  Bitmap sprite(2, 1);
+  sprite.Set(0, 0, {255, 0, 0, 255});
+  sprite.Set(1, 0, {0, 255, 0, 255});
+  std::filesystem::create_directories(assets.path() / "sprites");
+  ASSERT_TRUE(sprite.WritePng(assets.path() / "sprites" / "halves.png"));
+  Engine().Destroy(&bar->GetObject());
+  ui::Image* img = Panel("imgIcon", {0, 0}, {1, 1}, kWhite);
+  img->sprite = "halves";
+  img->GetTransform().SetLocalEulerAngles({0, 180, 0});
+  const Bitmap& m = Frame();
+  EXPECT_THAT(At(m, {20, 60}), NearColor(kGreen, 0.05f));
+  EXPECT_THAT(At(m, {140, 60}), NearColor(kRed, 0.05f));
+}
+
 TEST_F(InterfaceDrawTest, TextIsDrawnWithTheFontAndFollowsItsAlignment) {
   ASSERT_TRUE(ui::DrawFont::Find("", 24)) << "DejaVu Sans (fonts-dejavu-core) is needed";
   Panel("pnlBack", {0, 0}, {1, 1}, kBlack);

@@ -53,7 +53,7 @@ TEST(Bitmap, HalvingAveragesAndTheTextureLimitHalvesPerStep) {
 TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
   // Each drawn picture: white, clear at its corners, solid somewhere, with soft edge pixels.
   for (const char* name : {"arrowLeft", "arrowRight", "pedalGas", "pedalBrake", "steeringWheel", "iconPause",
-                           "iconReset", "circle"}) {
+                           "iconReset", "circle", "directionArrow"}) {
     const auto b = SpriteSynth::Draw(std::string("sprites/") + name);
     ASSERT_TRUE(b) << name;
     ASSERT_EQ(b->Width(), SpriteSynth::kSize);

@@ -82,18 +82,25 @@ TEST_F(OnScreenPedalTest, HeldUntilTheLastPointerOnItLetsGo) {
   engine::Object* gas = MakeControl("gas", 1000.0f);
   const glm::vec2 on{1050.0f, 50.0f};
   auto gasDown = [] { return PlayerInput::Instance().GetButtons().gas; };
+  // The image shows the hold: its held colour until the last finger lifts, then its own.
+  ui::Image* image = gas->GetComponent<ui::Image>();
+  image->color = {1.0f, 1.0f, 1.0f, 0.4f};
+  const glm::vec4 own = image->color, held = gas->GetComponent<OnScreenPedal>()->heldColor;
   pointer.Press(on);
   pointer.PressPointer(1, on);
   pointer.Release(on);
   h.Step();
   EXPECT_TRUE(gasDown());
+  EXPECT_EQ(image->color, held);
   pointer.PressPointer(2, on);
   pointer.ReleasePointer(1, on);
   h.Step();
   EXPECT_TRUE(gasDown());
+  EXPECT_EQ(image->color, held);
   pointer.ReleasePointer(2, on);
   h.Step();
   EXPECT_FALSE(gasDown());
+  EXPECT_EQ(image->color, own);
 
   // Hidden under two fingers it lets go at once; their later lifts press nothing again.
   pointer.Press(on);
@@ -112,6 +119,7 @@ TEST_F(OnScreenPedalTest, HeldUntilTheLastPointerOnItLetsGo) {
   pointer.ReleaseAll();
   h.Step();
   EXPECT_FALSE(gasDown());
+  EXPECT_EQ(image->color, own);
 }
 
 } // namespace

@@ -52,6 +52,7 @@ TEST_F(OnScreenWheelTest, DraggingRoundTheCentreTurnsAndSteers) {
   DragThrough({{264.0f, 264.0f}, {290.0f, 200.0f}}); // a quarter turn clockwise
   EXPECT_NEAR(wheel->Angle(), 90.0f, 0.5f);
   EXPECT_NEAR(PlayerInput::Instance().Poll(1.0 / 60.0).steer, 0.5f, 0.02f);
+  EXPECT_NEAR(wheel->GetTransform().LocalEulerAngles().z, 270.0f, 0.5f); // its picture turned clockwise
   // On past half a circle (the bottom, then the left): clamped at the full turn.
   DragThrough({{264.0f, 136.0f}, {200.0f, 110.0f}, {136.0f, 136.0f}, {110.0f, 200.0f}});
   EXPECT_FLOAT_EQ(wheel->Angle(), 180.0f);
