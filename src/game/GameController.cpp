@@ -1,5 +1,7 @@
 #include "game/GameController.h"
 
+#include <filesystem>
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "game/ModeHandler.h"
 #include "game/ParkingMissionLink.h"
 #include "game/TaxiMissionLink.h"
+#include "platform/audio/ClipLoader.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -409,7 +412,11 @@ Sequence GameController::PickScoreInctive_cor(float waitTime) {
 void GameController::CrashWoodSfx() {
   if (crashWoodSound.empty()) return;
   const int i = engine::Random::Range(0, static_cast<int>(crashWoodSound.size()));
-  SoundManager::Ins()->PlaySoundFX(crashWoodSound[i]);
+  // The clips are sound files of the assets, not names of the sound table; one the assets
+  // lack is synthesised after its file name ("audio/CrashWood2.wav" is "CrashWood2").
+  const std::string& path = crashWoodSound[static_cast<std::size_t>(i)];
+  const std::string name = std::filesystem::path(path).stem().string();
+  SoundManager::Ins()->PlaySoundFX(audio::ClipLoader::Load(name, path, 0.0));
 }
 
 void GameController::CheckpointSfx() { SoundManager::Ins()->PlaySoundFX("Checkpoint"); }

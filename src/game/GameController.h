@@ -72,7 +72,7 @@ public:
   engine::Ref<ui::Slider> sliderGlobalVol;
   engine::Ref<ui::Slider> sliderMusicVol;
   engine::Ref<ui::Slider> sliderSoundVol;
-  // Names of the sound table's clips for breaking wooden props.
+  // Clips (sound files by resource path) for breaking wooden props, one picked at random.
   std::vector<std::string> crashWoodSound;
   engine::Ref<engine::Object> canvasFuel;
   engine::Ref<DirectionArrow> dirArrow;

@@ -1,9 +1,10 @@
 // The scene controller: spawning, restored settings, countdown text, reset cool-down, fuel,
-// pause, the grip/drift switch and the control-style highlight.
+// pause, the grip/drift switch, the control-style highlight and the wood-crash sound.
 
 #include <gtest/gtest.h>
 
 #include "GameControllerTestScene.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/engine/Prefs.h"
 #include "platform/physics/RigidBody.h"
 
@@ -174,4 +175,19 @@ TEST(GameController, PickScorePopUpHidesAfterOneAndAHalfSeconds) {
   EXPECT_TRUE(s.Shown(g.PickScorePanel));
   s.Seconds(0.2);
   EXPECT_FALSE(s.Shown(g.PickScorePanel));
+}
+
+TEST(GameController, BreakingWoodPlaysOneOfItsClips) {
+  GameScene s;
+  s.Build();
+  GameController& g = *s.gc;
+  auto& am = audio::AudioManager::Current();
+  g.CrashWoodSfx(); // no clips listed: nothing
+  s.Step();
+  EXPECT_TRUE(am.History().empty());
+  g.crashWoodSound = {"audio/CrashWood1.wav", "audio/CrashWood2.wav"};
+  for (int i = 0; i < 6; ++i) g.CrashWoodSfx();
+  s.Step();
+  ASSERT_EQ(am.History().size(), 6u);
+  for (const auto& played : am.History()) EXPECT_TRUE(played.clipName == "CrashWood1" || played.clipName == "CrashWood2") << played.clipName;
 }

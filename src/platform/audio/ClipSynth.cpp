@@ -105,6 +105,20 @@ void Music(Buffer& b, const int (&roots)[4], const bool (&major)[4], double barS
   for (std::size_t i = 0; i < b.size(); ++i) b[i] += loop[i % loop.size()];
 }
 
+// A wooden crash: a bright noise crack, a low knock at `knockHz` and a dozen splinter clicks
+// thinning out over the clip.
+void WoodCrash(Buffer& b, double len, std::uint32_t seed, double knockHz) {
+  AddNoise(b, 0, 0.08, 0.9, 0.35, seed, [](double u) { return std::exp(-6 * u); });
+  AddTone(b, 0, 0.25, knockHz, knockHz * 0.7, 0.45, 0.001, 0.08, 3);
+  Noise n(seed + 100);
+  for (int i = 0; i < 12; ++i) {
+    const double u = n.Next() * 0.5 + 0.5;
+    const double t = 0.05 + u * u * (len - 0.12);
+    AddNoise(b, t, 0.03, 0.35 * (1 - u * 0.7), 0.2, seed + 200 + static_cast<std::uint32_t>(i),
+             [](double v) { return 1 - v; });
+  }
+}
+
 struct Recipe {
   double naturalLength;
   std::function<void(Buffer&, double length)> draw;
@@ -183,6 +197,11 @@ const std::map<std::string, Recipe>& Recipes() {
          AddTone(b, 0, 0.07, NoteHz(15), NoteHz(15), 0.4, 0.002, 0.05, 3);
          AddTone(b, 0.07, 0.2, NoteHz(27), NoteHz(27), 0.4, 0.002, 0.07, 3);
        }}},
+      // Wooden crates breaking: a sharp crack, a hollow knock and splinters rattling down;
+      // three takes so a run of crates does not repeat itself.
+      {"CrashWood1", {0.6, [](Buffer& b, double len) { WoodCrash(b, len, 81, 150); }}},
+      {"CrashWood2", {0.6, [](Buffer& b, double len) { WoodCrash(b, len, 82, 120); }}},
+      {"CrashWood3", {0.6, [](Buffer& b, double len) { WoodCrash(b, len, 83, 180); }}},
       // Driving music: C - Am - F - G with a quick arpeggio.
       {"GameMusic", {8.0, [](Buffer& b, double) {
          static constexpr int kRoots[4] = {3, 0, -4, -2};

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipLoader.h"
@@ -17,6 +20,14 @@ double Rms(const std::vector<std::int16_t>& s) {
   double sum = 0;
   for (auto v : s) sum += static_cast<double>(v) * v;
   return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size())) / 32768.0;
+}
+
+// The clip lists a scene gives its components by file ("crashWoodSound": ["audio/X.wav"]).
+void CollectClipLists(const nlohmann::json& object, std::vector<std::string>& paths) {
+  for (const auto& component : object.value("components", nlohmann::json::array()))
+    if (component.contains("crashWoodSound"))
+      for (const auto& p : component["crashWoodSound"]) paths.push_back(p.get<std::string>());
+  for (const auto& child : object.value("children", nlohmann::json::array())) CollectClipLists(child, paths);
 }
 
 TEST(ClipSynthTest, EveryClipOfTheSoundTableIsMadeAndSoundsOwnAndTimely) {
@@ -37,6 +48,23 @@ TEST(ClipSynthTest, EveryClipOfTheSoundTableIsMadeAndSoundsOwnAndTimely) {
     clips[name] = clip;
   }
   EXPECT_GE(clips.size(), 13u);
+
+  // The wood-crash clips of the driving scene are files too, made after their names.
+  const auto scene = engine::Assets::LoadJson("scenes/Game");
+  ASSERT_TRUE(scene.has_value());
+  std::vector<std::string> paths;
+  for (const auto& root : (*scene)["objects"]) CollectClipLists(root, paths);
+  EXPECT_EQ(paths.size(), 3u);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const std::string name = std::filesystem::path(path).stem().string();
+    EXPECT_TRUE(ClipSynth::HasRecipe(name));
+    auto clip = ClipLoader::Load(name, path, 0.0);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(Rms(clip->Samples()), 0.01);
+    for (const auto& [other, otherClip] : clips) EXPECT_NE(clip->Samples(), otherClip->Samples()) << other;
+    clips[name] = clip;
+  }
 }
 
 TEST(ClipSynthTest, SameNameAndLengthGiveTheSameSamples) {
