@@ -34,6 +34,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/vehicle/PlayerInput.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace {
 
@@ -154,6 +155,8 @@ int GameRun::Run() {
     device::LocalConfig::SetDataFolder(dataDir);
     // The player's key and button bindings (Controls.json), read once per run.
     input::Controls::SetCurrent(input::Controls::Load());
+    // The on-screen steering the player chose last time.
+    vehicle::VehicleSettings::RestoreMobileInputStyle();
     engine::SceneManager& scenes = engine.Scenes();
     render::Renderer* renderer = nullptr; // set when the run has a window to draw in
     if (cl_.autoplay) {

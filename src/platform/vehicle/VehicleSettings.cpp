@@ -2,6 +2,7 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
 
 namespace vehicle {
 
@@ -11,6 +12,20 @@ void VehicleSettings::SetBehaviorIndex(int index) {
     return;
   }
   engine::Log::Warning("drive behaviour " + std::to_string(index) + " does not exist; keeping " + ToString(behavior_));
+}
+
+void VehicleSettings::SetMobileInputStyle(MobileInputStyle style) {
+  mobileStyle_ = style;
+  engine::Prefs::SetInt(kInputStyleKey, static_cast<int>(style));
+}
+
+void VehicleSettings::RestoreMobileInputStyle() {
+  if (!engine::Prefs::HasKey(kInputStyleKey)) return;
+  const int stored = engine::Prefs::GetInt(kInputStyleKey);
+  if (stored >= 0 && stored <= static_cast<int>(MobileInputStyle::Tilt))
+    mobileStyle_ = static_cast<MobileInputStyle>(stored);
+  else
+    engine::Log::Warning("stored mobile input style " + std::to_string(stored) + " does not exist; ignored");
 }
 
 const HandlingPreset& VehicleSettings::Preset(DriveBehavior behavior) {

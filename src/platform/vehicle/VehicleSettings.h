@@ -29,8 +29,14 @@ public:
 
   static InputType GetInputType() { return inputType_; }
   static void SetInputType(InputType type) { inputType_ = type; }
+  // The mobile input style is the package's own setting and outlives the run: setting it keeps
+  // it in the preference store (kInputStyleKey), and RestoreMobileInputStyle (at start) reads it
+  // back, so the style the player chose is the one in force next time too.
+  static constexpr const char* kInputStyleKey = "MobileInputStyle";
   static MobileInputStyle GetMobileInputStyle() { return mobileStyle_; }
-  static void SetMobileInputStyle(MobileInputStyle style) { mobileStyle_ = style; }
+  static void SetMobileInputStyle(MobileInputStyle style);
+  // The stored style, if there is a valid one (else the current style stays).
+  static void RestoreMobileInputStyle();
 
   static bool SkidMarksSuppressed() { return noSkidMarks_; }
   static void SetSkidMarksSuppressed(bool suppressed) { noSkidMarks_ = suppressed; }

@@ -10,9 +10,11 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
 #include "platform/input/Keyboard.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleTuning.h"
+#include "support/HeadlessEngine.h"
 #include "support/TempAssets.h"
 #include "VehicleTestScene.h"
 
@@ -157,6 +159,22 @@ TEST(VehicleSettings, BehaviourByIndexAndFlags) {
   EXPECT_EQ(VehicleSettings::GetMobileInputStyle(), MobileInputStyle::Tilt);
   VehicleSettings::Reset();
   EXPECT_FALSE(VehicleSettings::SkidMarksSuppressed());
+}
+
+TEST(VehicleSettings, TheMobileInputStyleOutlivesTheRun) {
+  testsupport::HeadlessEngine h;
+  VehicleSettings::Reset();
+  VehicleSettings::SetMobileInputStyle(MobileInputStyle::SteeringWheel);
+  EXPECT_EQ(engine::Prefs::GetInt(VehicleSettings::kInputStyleKey, -1), 1);
+  VehicleSettings::Reset(); // the next run starts with the buttons...
+  VehicleSettings::RestoreMobileInputStyle();
+  EXPECT_EQ(VehicleSettings::GetMobileInputStyle(), MobileInputStyle::SteeringWheel); // ...and restores the wheel
+  engine::Prefs::SetInt(VehicleSettings::kInputStyleKey, 9); // a value from elsewhere
+  engine::Log::Clear();
+  VehicleSettings::RestoreMobileInputStyle();
+  EXPECT_EQ(VehicleSettings::GetMobileInputStyle(), MobileInputStyle::SteeringWheel);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "mobile input style 9"));
+  VehicleSettings::Reset();
 }
 
 TEST(VehicleSettings, ShippedHandlingFilesMatchTheDefaults) {
