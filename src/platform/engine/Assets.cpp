@@ -23,7 +23,9 @@ fs::path FindRoot() {
   if (const char* env = std::getenv("CITYDRIVE_ASSETS"); env && *env) return fs::path(env);
   const fs::path exeDir = ExecutableDir();
   if (!exeDir.empty()) {
-    for (const fs::path& candidate : {exeDir / ".." / ".." / "assets", exeDir / ".." / "share" / "citydrive" / "assets",
+    // Installed (bin/ beside share/citydrive/assets), then the build tree (build/bin/ two
+    // levels under the checkout's assets/), then a folder carried along with the binary.
+    for (const fs::path& candidate : {exeDir / ".." / "share" / "citydrive" / "assets", exeDir / ".." / ".." / "assets",
                                       exeDir / "assets"}) {
       std::error_code ec;
       if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);

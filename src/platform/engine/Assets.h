@@ -13,9 +13,9 @@ namespace engine {
 
 class Assets {
 public:
-  // The assets folder: $CITYDRIVE_ASSETS, else "assets" beside the executable's folder
-  // (build/bin/../../assets in a build tree, or <prefix>/share/citydrive/assets), else the
-  // folder compiled in.
+  // The assets folder: $CITYDRIVE_ASSETS, else the first that exists of
+  // <prefix>/share/citydrive/assets (installed), build/bin/../../assets (a build tree) and
+  // assets/ beside the executable, else the folder compiled in.
   static const std::filesystem::path& Root();
   static void SetRoot(const std::filesystem::path& root);
 
