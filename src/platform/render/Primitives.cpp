@@ -109,18 +109,29 @@ Mesh Primitives::Wheel(int segments) {
 
 Mesh Primitives::CarBody() {
   const Mesh box = Box();
+  const Mesh ramp = Ramp();
   const glm::vec4 glass(0.15f, 0.18f, 0.22f, 1.0f);
   const glm::vec4 lamp(1.0f, 0.95f, 0.7f, 1.0f);
   const glm::vec4 tail(0.8f, 0.08f, 0.05f, 1.0f);
+  const glm::vec4 trim(0.12f, 0.12f, 0.13f, 1.0f); // bumpers, wheel arches, mirrors: not painted
+  // A wedge turned half round, so its high edge faces backwards.
+  const glm::mat4 backwards = glm::rotate(glm::mat4(1.0f), glm::pi<float>(), glm::vec3(0, 1, 0));
   Mesh m("CarBody");
-  // Lower body over the whole footprint, cabin set back, windows just proud of the cabin.
-  m.Append(box, Place({0.0f, -0.2f, 0.0f}, {1.0f, 0.6f, 1.0f}));
-  m.Append(box, Place({0.0f, 0.3f, -0.08f}, {0.86f, 0.4f, 0.5f}));
-  m.Append(box, Place({0.0f, 0.3f, -0.08f}, {0.88f, 0.3f, 0.44f}), glass);
-  m.Append(box, Place({0.0f, 0.3f, -0.08f}, {0.8f, 0.3f, 0.52f}), glass);
+  // Lower body over the whole footprint, a bonnet that falls towards the nose, the cabin set
+  // back between a raked windscreen and rear window, side windows just proud of it.
+  m.Append(box, Place({0.0f, -0.235f, 0.0f}, {1.0f, 0.53f, 0.96f}));
+  m.Append(ramp, Place({0.0f, 0.05f, 0.35f}, {0.98f, 0.04f, 0.26f}) * backwards);
+  m.Append(box, Place({0.0f, 0.3f, -0.1f}, {0.84f, 0.4f, 0.4f}));
+  m.Append(ramp, Place({0.0f, 0.265f, 0.16f}, {0.84f, 0.47f, 0.12f}) * backwards, glass);
+  m.Append(ramp, Place({0.0f, 0.265f, -0.36f}, {0.84f, 0.47f, 0.12f}), glass);
+  m.Append(box, Place({0.0f, 0.32f, -0.1f}, {0.86f, 0.24f, 0.34f}), glass);
+  // Bumpers, wheel arches over both axles, mirrors at the foot of the windscreen.
+  for (float z : {-0.49f, 0.49f}) m.Append(box, Place({0.0f, -0.36f, z}, {1.0f, 0.14f, 0.04f}), trim);
+  for (float z : {-0.3f, 0.31f}) m.Append(box, Place({0.0f, -0.36f, z}, {1.01f, 0.24f, 0.2f}), trim);
+  for (float x : {-0.465f, 0.465f}) m.Append(box, Place({x, 0.12f, 0.1f}, {0.08f, 0.06f, 0.04f}), trim);
   for (float x : {-0.35f, 0.35f}) {
-    m.Append(box, Place({x, -0.1f, 0.5f}, {0.18f, 0.1f, 0.02f}), lamp);
-    m.Append(box, Place({x, -0.1f, -0.5f}, {0.18f, 0.1f, 0.02f}), tail);
+    m.Append(box, Place({x, -0.12f, 0.49f}, {0.2f, 0.1f, 0.03f}), lamp);
+    m.Append(box, Place({x, -0.12f, -0.49f}, {0.2f, 0.1f, 0.03f}), tail);
   }
   return m;
 }
