@@ -1,5 +1,6 @@
 // The game binary's windowed run: --screenshot draws one more frame after the run and writes
-// it as a 1280x720 PNG, with no display at all under the offscreen video driver.
+// it as a 1280x720 PNG, with no display at all under the offscreen video driver; a driving run
+// shows the player's car from the chase camera and the HUD over it.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,19 @@ TEST(ScreenshotRun, AnAutoplayRunWithAWindowDrawsItsLastFrameToo) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Width(), 1280);
   EXPECT_EQ(picture->Height(), 720);
+  // The chase camera shows the player's red car in the middle of the lower half.
+  int red = 0;
+  for (int y = 300; y < 560; ++y)
+    for (int x = 440; x < 840; ++x) {
+      const glm::u8vec4 c = picture->At(x, y);
+      red += c.r > 100 && c.r > 2 * c.g && c.r > 2 * c.b;
+    }
+  EXPECT_GT(red, 3000);
+  // The HUD's pedals (white pictures at the bottom right) are over the road.
+  int light = 0;
+  for (int y = 600; y < 700; ++y)
+    for (int x = 1130; x < 1250; ++x) light += picture->At(x, y).g > 120;
+  EXPECT_GT(light, 1000);
 }
 
 } // namespace
