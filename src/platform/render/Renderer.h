@@ -8,10 +8,11 @@
 // and shows the picture.
 //
 // The window must outlive the renderer; the renderer keeps the UI screen size (UiScreen) equal
-// to the drawable size and the swap interval equal to the quality setting.
+// to the drawable size, the swap interval equal to the quality setting and the display awake
+// as ScreenSleep says. It also counts what the run drew (RunTotals) for the end-of-run report.
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
