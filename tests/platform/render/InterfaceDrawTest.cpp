@@ -47,6 +47,14 @@ protected:
     i->color = color;
     return i;
   }
+  // The sprite "halves": red on its left, green on its right.
+  static bool WriteHalvesSprite(const testsupport::TempAssets& assets) {
+    Bitmap sprite(2, 1);
+    sprite.Set(0, 0, {255, 0, 0, 255});
+    sprite.Set(1, 0, {0, 255, 0, 255});
+    std::filesystem::create_directories(assets.path() / "sprites");
+    return sprite.WritePng(assets.path() / "sprites" / "halves.png");
+  }
   // The picture's pixel at a screen point.
   static glm::vec4 At(const Bitmap& b, glm::vec2 screen) {
     return Color(b, {static_cast<int>(screen.x), kHeight - 1 - static_cast<int>(screen.y)});
@@ -91,11 +99,7 @@ TEST_F(InterfaceDrawTest, PanelsImagesAndFillsCoverWhatTheyShould) {
 
 TEST_F(InterfaceDrawTest, SpritesComeFromTheAssetsFolder) {
   testsupport::TempAssets assets(headless_->data().path());
-  Bitmap sprite(2, 1);
-  sprite.Set(0, 0, {255, 0, 0, 255});
-  sprite.Set(1, 0, {0, 255, 0, 255});
-  std::filesystem::create_directories(assets.path() / "sprites");
-  ASSERT_TRUE(sprite.WritePng(assets.path() / "sprites" / "halves.png"));
+  ASSERT_TRUE(WriteHalvesSprite(assets));
   ui::Image* img = Panel("imgIcon", {0, 0}, {1, 1}, kWhite);
   img->sprite = "halves";
   const Bitmap& b = Frame();
@@ -116,11 +120,7 @@ TEST_F(InterfaceDrawTest, ARotatedWidgetTurnsAboutItsCentreWithItsChildren) {
 
   // A half turn about the vertical axis, seen face-on, mirrors the picture.
   testsupport::TempAssets assets(headless_->data().path());
-  Bitmap sprite(2, 1);
-  sprite.Set(0, 0, {255, 0, 0, 255});
-  sprite.Set(1, 0, {0, 255, 0, 255});
-  std::filesystem::create_directories(assets.path() / "sprites");
-  ASSERT_TRUE(sprite.WritePng(assets.path() / "sprites" / "halves.png"));
+  ASSERT_TRUE(WriteHalvesSprite(assets));
   Engine().Destroy(&bar->GetObject());
   ui::Image* img = Panel("imgIcon", {0, 0}, {1, 1}, kWhite);
   img->sprite = "halves";
