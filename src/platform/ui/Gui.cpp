@@ -22,10 +22,14 @@ void Record(const GuiDrawItem& item) {
 
 bool Gui::RepeatButton(const Rect& rect, const std::string& textureName) {
   const UiInput* in = Input();
-  const bool held = in && in->IsDown() && in->IsPresent() && rect.Contains(ToGui(in->Position()));
-  const bool tapped = in && in->WentDown() && rect.Contains(ToGui(in->PressPosition()));
-  Record({rect, textureName, {}, false, held || tapped});
-  return held || tapped;
+  // Any finger holding it, or a tap on it within this frame.
+  bool on = false;
+  if (in) {
+    for (const glm::vec2 p : in->HeldPositions()) on = on || rect.Contains(ToGui(p));
+    for (const glm::vec2 p : in->PressesThisFrame()) on = on || rect.Contains(ToGui(p));
+  }
+  Record({rect, textureName, {}, false, on});
+  return on;
 }
 
 bool Gui::Button(const Rect& rect, const std::string& label) {

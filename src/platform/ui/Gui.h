@@ -16,10 +16,12 @@ namespace ui {
 
 class Gui {
 public:
-  // True in every pass while the pointer is held down inside `rect`, and in the pass after a
-  // press inside it even if the press was already released (a tap shorter than a frame).
+  // True in every pass while a pointer (any finger) is held down inside `rect`, and in the pass
+  // after a press inside it even if the press was already released (a tap shorter than a
+  // frame).
   static bool RepeatButton(const Rect& rect, const std::string& textureName);
-  // True in the pass after a release inside `rect` of a press that began inside it.
+  // True in the pass after a release inside `rect` of a press that began inside it (the primary
+  // pointer's).
   static bool Button(const Rect& rect, const std::string& label);
   // The pointer in GUI space.
   static glm::vec2 PointerPosition();

@@ -127,6 +127,7 @@ void UiInput::HandlePress(int id, glm::vec2 position) {
   if (p.down) return; // a second press without a release: the first one stands
   p.down = true;
   p.pressPosition = position;
+  pressesThisFrame_.push_back(position);
   engine::Object* target = HandlingObject(ChainAt(position));
   p.pressTarget = target;
   if (id == kPrimary) {
@@ -196,9 +197,18 @@ Widget* UiInput::HitTest(glm::vec2 point) const {
 
 engine::Object* UiInput::Hovered() const { return hovered_.empty() ? nullptr : hovered_.front().Get(); }
 
+std::vector<glm::vec2> UiInput::HeldPositions() const {
+  std::vector<glm::vec2> held;
+  if (primary_.down && primary_.present) held.push_back(primary_.position);
+  for (const auto& [id, p] : secondary_)
+    if (p.down) held.push_back(p.position);
+  return held;
+}
+
 void UiInput::FrameEnd(double) {
   wentDown_ = false;
   wentUp_ = false;
+  pressesThisFrame_.clear();
 }
 
 // --- Focus -------------------------------------------------------------------------------------

@@ -92,6 +92,11 @@ public:
   engine::Object* Hovered() const;
   // The object that took the primary pointer's current press (null when none is held).
   engine::Object* PressTarget() const { return primary_.pressTarget.Get(); }
+  // Every pointer: where those held down are now, and where presses began since the end of
+  // the last frame (a press released within the frame included), for controls that any finger
+  // may hold (the immediate-mode repeat button).
+  std::vector<glm::vec2> HeldPositions() const;
+  const std::vector<glm::vec2>& PressesThisFrame() const { return pressesThisFrame_; }
 
   // --- Keyboard focus ------------------------------------------------------------------------
   InputField* Focused() const { return focused_.Get(); }
@@ -144,6 +149,7 @@ private:
 
   Pointer primary_;
   std::map<int, Pointer> secondary_; // the held secondary pointers, by id
+  std::vector<glm::vec2> pressesThisFrame_;
   glm::vec2 releasePosition_{0.0f};
   bool wentDown_ = false;
   bool wentUp_ = false;

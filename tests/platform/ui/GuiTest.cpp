@@ -57,6 +57,18 @@ TEST_F(GuiTest, RepeatButtonIsTrueInEveryPassWhileHeldInside) {
   EXPECT_EQ(probe->repeat, (std::vector<bool>{false, true, true, true, false, true, true, false, false, true, true, false}));
 }
 
+TEST_F(GuiTest, RepeatButtonHeldByAnyFinger) {
+  Input().Press(At(800, 150)); // the first finger elsewhere
+  Input().PressPointer(1, At(150, 150));
+  Step(2);
+  Input().ReleasePointer(1, At(150, 150));
+  Step();
+  Input().PressPointer(2, At(150, 150)); // a tap of a second finger within one frame
+  Input().ReleasePointer(2, At(150, 150));
+  Step(2);
+  EXPECT_EQ(probe->repeat, (std::vector<bool>{true, true, false, true, false}));
+}
+
 TEST_F(GuiTest, ButtonIsTrueOncePerReleaseInsideAPressInside) {
   const struct {
     const char* name;
