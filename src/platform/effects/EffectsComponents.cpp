@@ -1,10 +1,15 @@
 #include "platform/effects/EffectsComponents.h"
 
 #include "platform/effects/MeshExplosion.h"
+#include "platform/effects/SkidMarks.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace effects {
 
-void RegisterEffectsComponents() { engine::TypeRegistry::Instance().Register<MeshExplosion>("MeshExplosion"); }
+void RegisterEffectsComponents() {
+  auto& r = engine::TypeRegistry::Instance();
+  r.Register<MeshExplosion>("MeshExplosion");
+  r.Register<SkidMarks>("SkidMarks");
+}
 
 } // namespace effects

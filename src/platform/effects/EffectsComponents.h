@@ -1,5 +1,6 @@
 #pragma once
-// Registers the effect components (MeshExplosion) with the scene loader. Safe to call twice.
+// Registers the effect components (MeshExplosion, SkidMarks) with the scene loader. Safe to
+// call twice.
 
 namespace effects {
 
