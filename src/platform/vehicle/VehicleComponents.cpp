@@ -2,6 +2,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/Dashboard.h"
 #include "platform/vehicle/OnScreenControls.h"
 #include "platform/vehicle/OnScreenPedal.h"
 #include "platform/vehicle/OnScreenWheel.h"
@@ -20,6 +21,7 @@ void RegisterVehicleComponents() {
   r.Register<OnScreenPedal>("OnScreenPedal");
   r.Register<OnScreenWheel>("OnScreenWheel");
   r.Register<OnScreenControls>("OnScreenControls");
+  r.Register<Dashboard>("Dashboard");
 }
 
 } // namespace vehicle

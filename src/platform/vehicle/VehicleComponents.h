@@ -1,7 +1,7 @@
 #pragma once
 // Registers the vehicle package's components with the scene loader: VehicleController,
-// VehicleWheel, ChaseCamera, VehicleSound, OnScreenPedal, OnScreenWheel, OnScreenControls.
-// Safe to call more than once.
+// VehicleWheel, ChaseCamera, VehicleSound, OnScreenPedal, OnScreenWheel, OnScreenControls,
+// Dashboard. Safe to call more than once.
 
 namespace vehicle {
 

@@ -1,0 +1,49 @@
+#include "platform/vehicle/Dashboard.h"
+
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace vehicle {
+
+void Dashboard::OnFrame() {
+  VehicleController* car = car_.Get();
+  if (!car || !car->IsEffectivelyEnabled() || !car->UsesPlayerInput()) {
+    car_.Reset();
+    findIn_ -= engine::Time::UnscaledDeltaTime();
+    if (findIn_ > 0) return;
+    findIn_ = 0.5;
+    for (VehicleController* c : GetEngine().FindComponents<VehicleController>())
+      if (c->UsesPlayerInput()) {
+        car_ = c;
+        break;
+      }
+    if (!(car = car_.Get())) return;
+  }
+  if (ui::Text* text = speedText.Get()) {
+    const int speed = static_cast<int>(std::lround(std::abs(car->Speed())));
+    if (speed != shownSpeed_) {
+      text->text = std::to_string(speed) + " km/h";
+      shownSpeed_ = speed;
+    }
+  }
+  if (ui::Image* gauge = fuelGauge.Get()) {
+    const float capacity = car->TankCapacity();
+    const float level = capacity > 0 ? car->FuelLevel() / capacity : 0.0f;
+    gauge->SetFillAmount(level);
+    gauge->color = level < 0.2f ? lowFuelColor : fuelColor;
+  }
+}
+
+void Dashboard::Describe(engine::TypeBuilder<Dashboard>& t) {
+  t.Field("speedText", &Dashboard::speedText)
+      .Field("fuelGauge", &Dashboard::fuelGauge)
+      .Field("fuelColor", &Dashboard::fuelColor)
+      .Field("lowFuelColor", &Dashboard::lowFuelColor);
+}
+
+} // namespace vehicle

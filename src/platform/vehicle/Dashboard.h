@@ -1,0 +1,44 @@
+#pragma once
+// The car's instruments on the HUD: the speed of the player's car in `speedText` ("42 km/h")
+// and its fuel as the fill of `fuelGauge` (tank level / capacity), drawn in `lowFuelColor`
+// below a fifth of a tank so the player sees the tank running dry before it does. The player's
+// car is the shown vehicle controller that reads the player's input, looked up again twice a
+// second while there is none (the scene spawns it). Either widget may be left unset.
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/TypeBuilder.h"
+
+namespace ui {
+class Image;
+class Text;
+} // namespace ui
+
+namespace vehicle {
+
+class VehicleController;
+
+class Dashboard : public engine::Component {
+public:
+  engine::Ref<ui::Text> speedText;
+  engine::Ref<ui::Image> fuelGauge;
+  glm::vec4 fuelColor{0.3f, 0.8f, 0.35f, 1.0f};
+  glm::vec4 lowFuelColor{0.9f, 0.25f, 0.15f, 1.0f};
+
+  void OnFrame() override;
+
+  VehicleController* Car() const { return car_.Get(); }
+
+  static void Describe(engine::TypeBuilder<Dashboard>& t);
+
+private:
+  engine::Ref<VehicleController> car_;
+  double findIn_ = 0;
+  int shownSpeed_ = -1;
+};
+
+} // namespace vehicle

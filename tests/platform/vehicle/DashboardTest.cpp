@@ -1,0 +1,49 @@
+// The dashboard shows the player's car: its speed as text and its tank as a gauge that turns
+// to the low-fuel colour below a fifth; a car driven by other input is not the player's.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/Dashboard.h"
+#include "VehicleTestScene.h"
+
+namespace vehicle {
+namespace {
+
+using vehicle_test::Proving;
+using vehicle_test::Throttle;
+
+TEST(Dashboard, ShowsThePlayersSpeedAndFuel) {
+  Proving p;
+  p.Ground();
+  engine::Object* hud = p.run->CreateObject("dashboard");
+  auto* dash = hud->AddComponent<Dashboard>();
+  auto* speed = p.run->CreateObject("txtSpeed")->AddComponent<ui::Text>();
+  auto* gauge = p.run->CreateObject("imgFuel")->AddComponent<ui::Image>();
+  gauge->fillMethod = ui::FillMethod::Horizontal;
+  dash->speedText = speed;
+  dash->fuelGauge = gauge;
+
+  p.Car(); // driven by a script: not the player's
+  p.Seconds(1);
+  EXPECT_EQ(dash->Car(), nullptr);
+  p.car->SetUsePlayerInput(true);
+  p.Drive()->Hold(Throttle());
+  p.Until([&] { return p.car->Speed() >= 40; }, 20);
+  p.Seconds(0.6); // found at its next look
+  ASSERT_EQ(dash->Car(), p.car);
+  const int shown = std::stoi(speed->text);
+  EXPECT_NEAR(shown, p.car->Speed(), 3.0f);
+  EXPECT_NE(speed->text.find(" km/h"), std::string::npos);
+  EXPECT_NEAR(gauge->FillAmount(), p.car->FuelLevel() / p.car->TankCapacity(), 1e-4f);
+  EXPECT_EQ(gauge->color, dash->fuelColor);
+
+  p.car->SetFuelLevel(p.car->TankCapacity() * 0.1f);
+  p.Steps(1);
+  EXPECT_NEAR(gauge->FillAmount(), 0.1f, 0.01f);
+  EXPECT_EQ(gauge->color, dash->lowFuelColor);
+}
+
+} // namespace
+} // namespace vehicle
