@@ -134,9 +134,11 @@ void Renderer::Gather() {
     item.mesh = mesh.get();
     item.texture = tex.texture ? tex.texture.get() : TextureLibrary::White().get();
     item.sphere = glm::vec4(glm::vec3(world * glm::vec4(mesh->BoundsCentre(), 1.0f)), mesh->BoundsRadius() * scale);
-    item.castShadows = r->castShadows;
-    item.instance.model = world;
     item.instance.tint = material.Color();
+    // A see-through colour is drawn after everything solid, blended, and casts no shadow.
+    item.seeThrough = item.instance.tint.a < 0.999f;
+    item.castShadows = r->castShadows && !item.seeThrough;
+    item.instance.model = world;
     item.instance.uvTransform = glm::vec4(tex.offset, tex.scale);
     item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
     items_.push_back(item);
@@ -267,14 +269,23 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
       distance_[i] = glm::dot(d, d);
     }
   building_.culled += static_cast<int>(items_.size() - order_.size());
-  // By batch, and near to far inside a batch: hidden pixels then fail the depth test early,
-  // which is most of what a software rasteriser can save.
+  // Solid ones by batch, and near to far inside a batch: hidden pixels then fail the depth test
+  // early, which is most of what a software rasteriser can save. See-through ones after them,
+  // far to near so nearer ones blend over farther ones (batches then only join neighbours).
+  seeThrough_.clear();
+  std::erase_if(order_, [this](std::uint32_t i) {
+    if (!items_[i].seeThrough) return false;
+    seeThrough_.push_back(i);
+    return true;
+  });
   std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
     const Item &x = items_[a], &y = items_[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
     if (x.texture != y.texture) return x.texture < y.texture;
     return distance_[a] < distance_[b];
   });
+  std::sort(seeThrough_.begin(), seeThrough_.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return distance_[a] > distance_[b]; });
 
   const Environment& env = Environment::Current() ? *Environment::Current() : *defaultEnvironment_;
   const Light* sun = Light::Sun();
@@ -307,6 +318,14 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   lit_->Set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
   shadowMap_->BindTexture(kShadowUnit);
   DrawBatches(order_, false);
+  if (!seeThrough_.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(seeThrough_, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -3,7 +3,8 @@
 // late hooks) it gathers every enabled MeshRenderer, and for each camera that shows (see
 // Camera) draws the sun's shadow map and then the scene, culled to the camera's view and
 // instanced: renderers sharing a mesh and a texture go out in one draw call, whatever their
-// colours and texture offsets. In FrameEnd() it draws the interface (the widgets of the UI
+// colours and texture offsets. Renderers whose colour is see-through (alpha below 1) are drawn
+// after the solid ones, far to near, blended, without writing depth or casting shadows. In FrameEnd() it draws the interface (the widgets of the UI
 // package, see ui::UiPainter) and any other overlays, takes a capture when one was asked for,
 // and shows the picture.
 //
@@ -112,6 +113,7 @@ private:
     const Texture* texture;
     glm::vec4 sphere; // world centre, radius
     bool castShadows;
+    bool seeThrough; // colour alpha below 1: blended after the solid items
     Instance instance;
   };
 
@@ -135,6 +137,7 @@ private:
   unsigned instanceBuffer_ = 0;
   std::vector<Item> items_;
   std::vector<std::uint32_t> order_;
+  std::vector<std::uint32_t> seeThrough_; // this camera's see-through items, far to near
   std::vector<float> distance_; // squared, from the camera being drawn
   std::vector<Instance> upload_;
   bool shadowsThisPass_ = false;

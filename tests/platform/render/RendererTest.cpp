@@ -1,6 +1,6 @@
 // The renderer draws known scenes into a small hidden window and the pictures are checked:
 // colours where the shapes are, shared materials, texture offsets, shadows on and off, the
-// extra camera taking over, batching, and the screenshot file.
+// extra camera taking over, batching, see-through colours, and the screenshot file.
 
 #include <filesystem>
 
@@ -34,6 +34,20 @@ TEST_F(RendererTest, ShapesShowTheirColoursOnTheRightSide) {
   EXPECT_THAT(Color(b, {2, 2}), NearColor(kSky, 0.02f));
   EXPECT_LT(PixelOf(*cam, {-3, 0, -1}).x, kWidth / 2);
   EXPECT_LT(PixelOf(*cam, {0, 3, -1}).y, kHeight / 2);
+}
+
+TEST_F(RendererTest, SeeThroughColoursBlendOverWhatIsBehindThemInAnyOrder) {
+  Camera* cam = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
+  // Made before the wall behind it: drawn after it all the same.
+  Shape("Glass", "Box", {0, 0, -2}, glm::vec3(2), glm::vec4(1, 0, 0, 0.5f));
+  Shape("Wall", "Box", {0, 0, 2}, {8, 8, 1}, kGreen);
+  // Two panes over the wall on the right: the nearer one's colour is on top.
+  Shape("Far pane", "Box", {3, 0, 0}, {1.5f, 1.5f, 0.2f}, glm::vec4(0, 0, 1, 0.5f));
+  Shape("Near pane", "Box", {3, 0, -1}, {1.5f, 1.5f, 0.2f}, glm::vec4(1, 1, 1, 0.5f));
+  const Bitmap& b = Frame();
+  EXPECT_THAT(Color(b, PixelOf(*cam, {0, 0, -3})), NearColor(glm::vec4(0.5f, 0.5f, 0, 1), 0.03f));
+  const glm::vec4 behind = kGreen * 0.5f + kBlue * 0.5f; // the far pane over the wall
+  EXPECT_THAT(Color(b, PixelOf(*cam, {3, 0, -1.2f})), NearColor(behind * 0.5f + kWhite * 0.5f, 0.03f));
 }
 
 TEST_F(RendererTest, SunLightsFacesTowardsItAndFogHidesTheDistance) {
