@@ -2,6 +2,7 @@
 
 #include "platform/effects/MeshExplosion.h"
 #include "platform/effects/SkidMarks.h"
+#include "platform/effects/TyreSmoke.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace effects {
@@ -10,6 +11,7 @@ void RegisterEffectsComponents() {
   auto& r = engine::TypeRegistry::Instance();
   r.Register<MeshExplosion>("MeshExplosion");
   r.Register<SkidMarks>("SkidMarks");
+  r.Register<TyreSmoke>("TyreSmoke");
 }
 
 } // namespace effects

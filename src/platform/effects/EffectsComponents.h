@@ -1,6 +1,6 @@
 #pragma once
-// Registers the effect components (MeshExplosion, SkidMarks) with the scene loader. Safe to
-// call twice.
+// Registers the effect components (MeshExplosion, SkidMarks, TyreSmoke) with the scene
+// loader. Safe to call twice.
 
 namespace effects {
 

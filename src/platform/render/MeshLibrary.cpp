@@ -17,6 +17,7 @@ std::shared_ptr<Mesh> Builtin(const std::string& name) {
   if (name == "Plane") return std::make_shared<Mesh>(Primitives::Plane());
   if (name == "Ramp") return std::make_shared<Mesh>(Primitives::Ramp());
   if (name == "Wheel") return std::make_shared<Mesh>(Primitives::Wheel());
+  if (name == "Sphere") return std::make_shared<Mesh>(Primitives::Sphere());
   if (name == "CarBody") return std::make_shared<Mesh>(Primitives::CarBody());
   if (name == "Building") return std::make_shared<Mesh>(Primitives::Building());
   return nullptr;

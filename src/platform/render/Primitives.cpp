@@ -1,5 +1,6 @@
 #include "platform/render/Primitives.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -95,6 +96,32 @@ Mesh Primitives::Ramp() {
     const glm::vec3 n(x > 0 ? 1.0f : -1.0f, 0.0f, 0.0f);
     m.AddTriangle(V({x, -h, -h}, n, {0, 0}), V({x, -h, h}, n, {1, 0}), V({x, h, h}, n, {1, 1}));
   }
+  m.Changed();
+  return m;
+}
+
+Mesh Primitives::Sphere(int rings, int segments) {
+  rings = std::max(rings, 2);
+  segments = std::max(segments, 3);
+  Mesh m("Sphere");
+  // Latitude bands from the top down; each band a ring of quads (triangles at the poles).
+  auto point = [&](int ring, int segment) {
+    const float theta = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(rings);
+    const float phi = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
+    const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+    return V(n * 0.5f, n, {static_cast<float>(segment) / static_cast<float>(segments),
+                            1.0f - static_cast<float>(ring) / static_cast<float>(rings)});
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const Vertex a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
+      if (r == 0)
+        m.AddTriangle(a, c, d);
+      else if (r == rings - 1)
+        m.AddTriangle(a, b, c);
+      else
+        m.AddQuad(a, b, c, d);
+    }
   m.Changed();
   return m;
 }

@@ -6,6 +6,7 @@
 //   Plane    1 x 1 on the ground (x, z), facing up
 //   Ramp     a wedge in the unit box: flat at -z, full height at +z (drive up it along +z)
 //   Wheel    radius 0.5, width 1 along x (the axle); dark tyre, light hub faces
+//   Sphere   radius 0.5, in latitude bands (smoke puffs and other round things)
 // and a few made of them: CarBody (1 x 1 x 1 overall: body, cabin, dark windows, lights)
 // and Building (a block with window bands).
 
@@ -22,6 +23,7 @@ public:
   static Mesh Plane();
   static Mesh Ramp();
   static Mesh Wheel(int segments = 24);
+  static Mesh Sphere(int rings = 6, int segments = 12);
   static Mesh CarBody();
   static Mesh Building(int floors = 6);
 };

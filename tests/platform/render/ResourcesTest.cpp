@@ -103,6 +103,7 @@ TEST(Primitives, UnitSizedCentredAndWoundOutwards) {
       {"Plane", Primitives::Plane(), {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
       {"Ramp", Primitives::Ramp(), glm::vec3(-0.5f), glm::vec3(0.5f)},
       {"Wheel", Primitives::Wheel(), glm::vec3(-0.5f), glm::vec3(0.5f)},
+      {"Sphere", Primitives::Sphere(), glm::vec3(-0.5f), glm::vec3(0.5f)},
       {"CarBody", Primitives::CarBody(), glm::vec3(-0.5f), glm::vec3(0.51f)},
   };
   for (const auto& c : cases) {
