@@ -6,7 +6,7 @@ namespace ui {
 
 glm::vec4 Control::StateColor() const {
   if (!interactable) return disabledColor;
-  if (pressed_) return pressedColor;
+  if (IsPressed()) return pressedColor;
   if (hovered_) return highlightedColor;
   return normalColor;
 }
@@ -19,15 +19,15 @@ Widget* Control::Graphic() const {
 void Control::OnPointerEnter(const PointerEvent&) { hovered_ = true; }
 void Control::OnPointerExit(const PointerEvent&) { hovered_ = false; }
 
-void Control::OnPointerDown(const PointerEvent&) {
-  if (IsInteractive()) pressed_ = true;
+void Control::OnPointerDown(const PointerEvent& e) {
+  if (IsInteractive()) pressedBy_.insert(e.pointerId);
 }
 
-void Control::OnPointerUp(const PointerEvent&) { pressed_ = false; }
+void Control::OnPointerUp(const PointerEvent& e) { pressedBy_.erase(e.pointerId); }
 
 void Control::OnDisabled() {
   // Hidden or disabled mid-press: it comes back in its normal look.
-  pressed_ = false;
+  pressedBy_.clear();
   hovered_ = false;
 }
 

@@ -4,6 +4,8 @@
 // which gives it its rect, catches the pointer and is drawn tinted with the control's state
 // colour. The colours are data for the renderer.
 
+#include <set>
+
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
@@ -27,7 +29,8 @@ public:
   // Shown (its object active in the hierarchy), enabled and interactable: only then does the
   // control answer the pointer, the keyboard or a scripted press.
   bool IsInteractive() const { return IsEffectivelyEnabled() && interactable; }
-  bool IsPressed() const { return pressed_; }
+  // Held down by at least one pointer (each finger on it counts until it lifts).
+  bool IsPressed() const { return !pressedBy_.empty(); }
   bool IsHovered() const { return hovered_; }
   // The tint for the current state: disabled, pressed, highlighted or normal.
   glm::vec4 StateColor() const;
@@ -56,7 +59,7 @@ protected:
   }
 
 private:
-  bool pressed_ = false;
+  std::set<int> pressedBy_; // the pointers holding it down
   bool hovered_ = false;
 };
 

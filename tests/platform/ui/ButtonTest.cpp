@@ -96,6 +96,17 @@ TEST_F(ButtonTest, PointerClickNeedsPressAndReleaseOnTheButton) {
     EXPECT_EQ(clicks, c.clicks);
     EXPECT_FALSE(button->IsPressed());
   }
+
+  // Two fingers on it: it looks pressed until the last one lifts.
+  Input().Press(on);
+  Input().PressPointer(1, on);
+  Step();
+  Input().Release(on);
+  Step();
+  EXPECT_TRUE(button->IsPressed());
+  Input().ReleasePointer(1, on);
+  Step();
+  EXPECT_FALSE(button->IsPressed());
 }
 
 } // namespace
