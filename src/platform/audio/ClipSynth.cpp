@@ -202,6 +202,12 @@ const std::map<std::string, Recipe>& Recipes() {
       {"CrashWood1", {0.6, [](Buffer& b, double len) { WoodCrash(b, len, 81, 150); }}},
       {"CrashWood2", {0.6, [](Buffer& b, double len) { WoodCrash(b, len, 82, 120); }}},
       {"CrashWood3", {0.6, [](Buffer& b, double len) { WoodCrash(b, len, 83, 180); }}},
+      // A car hitting something: a low body thump with a short metal clank over it.
+      {"Impact", {0.5, [](Buffer& b, double) {
+         AddTone(b, 0, 0.35, 90, 45, 0.7, 0.002, 0.09, 3);
+         AddNoise(b, 0, 0.12, 0.6, 0.5, 91, [](double u) { return std::exp(-5 * u); });
+         AddTone(b, 0.005, 0.2, 620, 560, 0.12, 0.001, 0.05, 4);
+       }}},
       // Driving music: C - Am - F - G with a quick arpeggio.
       {"GameMusic", {8.0, [](Buffer& b, double) {
          static constexpr int kRoots[4] = {3, 0, -4, -2};
@@ -264,6 +270,11 @@ std::shared_ptr<const AudioClip> ClipSynth::Make(const std::string& name, const 
 
 std::shared_ptr<const AudioClip> ClipSynth::EngineLoop() {
   static const auto clip = Make("Engine", {}, 1.0);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> ClipSynth::Impact() {
+  static const auto clip = Make("Impact", {}, 0.5);
   return clip;
 }
 

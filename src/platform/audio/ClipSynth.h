@@ -28,6 +28,8 @@ public:
   // speed) and a tyre squeal.
   static std::shared_ptr<const AudioClip> EngineLoop();
   static std::shared_ptr<const AudioClip> SkidLoop();
+  // A car's crash into something: a thump and a clank, half a second.
+  static std::shared_ptr<const AudioClip> Impact();
 
   // True when `name` has a recipe of its own.
   static bool HasRecipe(const std::string& name);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/Collision.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace vehicle {
@@ -17,7 +20,10 @@ void VehicleSound::Describe(engine::TypeBuilder<VehicleSound>& t) {
       .Field("topPitchSpeed", &VehicleSound::topPitchSpeed_)
       .Field("engineVolume", &VehicleSound::engineVolume_)
       .Field("skidVolume", &VehicleSound::skidVolume_)
-      .Field("skidFade", &VehicleSound::skidFade_);
+      .Field("skidFade", &VehicleSound::skidFade_)
+      .Field("impactThreshold", &VehicleSound::impactThreshold_)
+      .Field("impactFull", &VehicleSound::impactFull_)
+      .Field("impactVolume", &VehicleSound::impactVolume_);
 }
 
 float VehicleSound::EnginePitch(float speed, float throttle) const {
@@ -39,6 +45,19 @@ void VehicleSound::OnEnabled() {
     out.SetVolume(skidVoice_, 0.0f);
     skidLevel_ = 0;
   }
+  if (!out.HasVoice(impactVoice_)) impactVoice_ = out.CreateVoice(audio::ClipSynth::Impact());
+}
+
+void VehicleSound::OnCollision(const physics::Collision& collision) {
+  const float impulse = glm::length(collision.Impulse());
+  const double now = engine::Time::RealNow();
+  if (impulse < impactThreshold_ || now - lastImpact_ < 0.25 || engine::Time::TimeScale() <= 0.0) return;
+  lastImpact_ = now;
+  const float hard = std::clamp((impulse - impactThreshold_) / std::max(1.0f, impactFull_ - impactThreshold_), 0.0f, 1.0f);
+  auto& out = audio::AudioOutput::Current();
+  out.Stop(impactVoice_); // from the top
+  out.SetVolume(impactVoice_, impactVolume_ * (0.3f + 0.7f * hard));
+  out.Play(impactVoice_);
 }
 
 void VehicleSound::OnFrame() {
@@ -82,7 +101,8 @@ void VehicleSound::Release() {
   auto& out = audio::AudioOutput::Current();
   out.DestroyVoice(engineVoice_);
   out.DestroyVoice(skidVoice_);
-  engineVoice_ = skidVoice_ = audio::kNoVoice;
+  out.DestroyVoice(impactVoice_);
+  engineVoice_ = skidVoice_ = impactVoice_ = audio::kNoVoice;
   skidLevel_ = 0;
   pitch_ = 0;
 }

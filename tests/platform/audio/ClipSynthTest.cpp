@@ -72,6 +72,7 @@ TEST(ClipSynthTest, SameNameAndLengthGiveTheSameSamples) {
   EXPECT_EQ(ClipSynth::Render("Buy", 0.6).size(), static_cast<std::size_t>(0.6 * ClipSynth::kSampleRate + 0.5));
   EXPECT_GT(Rms(ClipSynth::EngineLoop()->Samples()), 0.01);
   EXPECT_GT(Rms(ClipSynth::SkidLoop()->Samples()), 0.01);
+  EXPECT_GT(Rms(ClipSynth::Impact()->Samples()), 0.01);
 }
 
 } // namespace

@@ -35,4 +35,31 @@ TEST(VehicleSoundTest, EnginePitchRisesWithSpeedAndTheMasterVolumeScalesItOnce) 
   out.Reset();
 }
 
+TEST(VehicleSoundTest, HittingAWallThumpsOnce) {
+  auto& out = audio::AudioOutput::Current();
+  out.Reset();
+  Proving p;
+  p.Ground();
+  engine::Object* wall = p.run->CreateObject("Wall");
+  wall->GetTransform().SetPosition({0, 1, 25});
+  wall->AddComponent<physics::BoxCollider>()->SetSize({20, 2, 1});
+  p.Car();
+  auto* sound = p.car->GetObject().AddComponent<vehicle::VehicleSound>();
+  p.Drive()->Hold(Throttle());
+  p.Seconds(0.5);
+  EXPECT_FALSE(out.IsPlaying(sound->ImpactVoice())); // rolling along: nothing
+  int thumps = 0;
+  bool was = false;
+  for (int i = 0; i < 250; ++i) {
+    p.Steps(1);
+    const bool now = out.IsPlaying(sound->ImpactVoice());
+    thumps += now && !was;
+    was = now;
+  }
+  EXPECT_GE(thumps, 1);
+  EXPECT_LE(thumps, 3); // pushing against the wall afterwards is no new crash
+  EXPECT_GT(out.Volume(sound->ImpactVoice()), 0.3f * 0.9f - 1e-4f);
+  out.Reset();
+}
+
 } // namespace
