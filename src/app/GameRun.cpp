@@ -31,6 +31,7 @@
 #include "platform/input/Controls.h"
 #include "platform/input/SdlInputBridge.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteSynth.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/vehicle/PlayerInput.h"
@@ -62,6 +63,7 @@ render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine,
     engine::Log::Error("no window (" + window.Error() + "): running headless");
     return nullptr;
   }
+  window.SetIcon(render::SpriteSynth::AppIcon());
   // A windowed run is heard: the sound device (or, without one, silence and one log line).
   audio::AudioOutput::Current().SetBackend(audio::OpenAlBackend::OpenOrSilent());
   inputBridge = std::make_unique<input::SdlInputBridge>(engine);

@@ -109,4 +109,17 @@ std::optional<Bitmap> SpriteSynth::Draw(const std::string& resourcePath) {
   return picture;
 }
 
+Bitmap SpriteSynth::AppIcon() {
+  const Bitmap disc = *Draw("sprites/circle");
+  const Bitmap wheel = *Draw("sprites/steeringWheel");
+  Bitmap icon(kSize, kSize, {0, 0, 0, 0});
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float w = static_cast<float>(wheel.At(x, y).a) / 255.0f;
+      auto mix = [w](float under) { return static_cast<std::uint8_t>(std::lround(under * (1 - w) + 255.0f * w)); };
+      icon.Set(x, y, {mix(235), mix(120), mix(30), disc.At(x, y).a});
+    }
+  return icon;
+}
+
 } // namespace render

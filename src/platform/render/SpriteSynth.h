@@ -24,6 +24,8 @@ public:
 
   // The picture for a resource path ("sprites/arrowLeft"), or nothing for a name not drawn here.
   static std::optional<Bitmap> Draw(const std::string& resourcePath);
+  // The game's window icon: the white steering wheel on an orange disc.
+  static Bitmap AppIcon();
 };
 
 } // namespace render

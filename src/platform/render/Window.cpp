@@ -164,6 +164,17 @@ void Window::SetVsync(int interval) {
   }
 }
 
+void Window::SetIcon(const Bitmap& picture) {
+  if (!window_ || picture.Empty()) return;
+  // SDL only reads the pixels while setting the icon, so the surface may borrow them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(picture.Pixels().data()), picture.Width(), picture.Height(), 32, picture.Width() * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 void Window::SetKeepAwake(bool awake) {
   if (!window_ || awake == keepAwake_) return;
   keepAwake_ = awake;

@@ -15,6 +15,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/Bitmap.h"
+
 union SDL_Event;
 struct SDL_Window;
 
@@ -75,6 +77,9 @@ public:
   // 0 off, 1 on. A driver that refuses leaves the interval as it was (logged once).
   void SetVsync(int interval);
   int Vsync() const { return vsync_; }
+
+  // The picture the desktop shows for the window (ignored where there is none to show).
+  void SetIcon(const Bitmap& picture);
 
   // Keeps the display awake while the window is open (true), or lets the system's screen
   // saver and sleep timeout apply (false, the default).

@@ -78,6 +78,11 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
   EXPECT_EQ(left->At(30, mid - 40).a, 0);
   EXPECT_EQ(right->At(SpriteSynth::kSize - 31, mid).a, 255);
   EXPECT_FALSE(SpriteSynth::Draw("sprites/unknown"));
+  // The window icon: orange round the wheel, white on it, clear at the corners.
+  const Bitmap icon = SpriteSynth::AppIcon();
+  EXPECT_EQ(icon.At(0, 0).a, 0);
+  EXPECT_EQ(icon.At(mid, mid), glm::u8vec4(255, 255, 255, 255)); // the hub
+  EXPECT_EQ(icon.At(mid, mid - 30), glm::u8vec4(235, 120, 30, 255)); // between hub and rim
   EXPECT_FALSE(SpriteSynth::Draw("textures/arrowLeft"));
 
   testsupport::HeadlessEngine h;

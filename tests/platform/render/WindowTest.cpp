@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/render/SpriteSynth.h"
 #include "platform/render/Window.h"
 
 namespace render {
@@ -47,6 +48,7 @@ TEST(Window, OpensAndPassesFocusAndEventsOn) {
   w.SetFullscreen(true);
   w.SetFullscreen(false);
   EXPECT_FALSE(w.Fullscreen());
+  w.SetIcon(SpriteSynth::AppIcon()); // the game's icon (nothing to see offscreen, nothing to break)
 
   // The screen may sleep as the system says until the game keeps it awake.
   EXPECT_FALSE(w.KeepAwake());
