@@ -15,7 +15,6 @@
 #include "platform/input/Keyboard.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/PointerHandler.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
@@ -62,14 +61,6 @@ std::optional<double> Number(const std::string& text) {
   const auto [ptr, ec] = std::from_chars(s.data(), end, v);
   if (s.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
   return v;
-}
-
-// The first object from `object` up that handles the pointer: where a tap on it goes.
-const engine::Object* PointerReceiver(const engine::Object* object) {
-  for (; object; object = object->Parent())
-    for (ui::PointerHandler* h : object->GetComponents<ui::PointerHandler>())
-      if (auto* c = dynamic_cast<engine::Component*>(h); c && c->IsEffectivelyEnabled()) return object;
-  return nullptr;
 }
 
 // UTF-8 characters in `s` (what one backspace each removes).
@@ -219,7 +210,7 @@ bool ScriptRunner::Reaches(const engine::Object& object, glm::vec2 point, std::s
     why = "nothing takes the pointer at " + FormatPoint(point) + ", where " + name + " is (not a raycast target?)";
     return false;
   }
-  const engine::Object* receiver = PointerReceiver(&hit->GetObject());
+  const engine::Object* receiver = ui::UiInput::ReceiverOf(&hit->GetObject());
   if (receiver == &object) return true;
   // Name what would take the tap instead (a button under its label), else the widget on top.
   why = name + " is covered by " + Quoted((receiver ? *receiver : hit->GetObject()).Path()) + " at " + FormatPoint(point);
@@ -229,7 +220,7 @@ bool ScriptRunner::Reaches(const engine::Object& object, glm::vec2 point, std::s
 bool ScriptRunner::Click(const ScriptCommand& c, std::string& why) {
   engine::Object* o = ScriptTarget::Shown(engine_, c.path, why);
   if (!o) return false;
-  if (PointerReceiver(o) != o) {
+  if (ui::UiInput::ReceiverOf(o) != o) {
     why = Quoted(c.path) + " takes no clicks (no button on it)";
     return false;
   }

@@ -8,10 +8,12 @@
 //
 // action: a Controls action name; an unknown one logs one warning and does nothing.
 
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeBuilder.h"
+#include "platform/input/Controls.h"
 
 namespace input {
 
@@ -25,10 +27,7 @@ public:
   static void Describe(engine::TypeBuilder<ActionButton>& t);
 
 private:
-  // Whether a tap at the button's centre would reach this object now.
-  bool Reachable() const;
-
-  bool known_ = false;
+  std::optional<Action> action_; // `action` looked up when started
 };
 
 } // namespace input

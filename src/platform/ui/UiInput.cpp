@@ -28,12 +28,6 @@ void Send(engine::Object* object, void (PointerHandler::*hook)(const PointerEven
     if (h.component && h.component->IsEffectivelyEnabled()) (h.handler->*hook)(e);
 }
 
-// The first object of the chain that handles the pointer at all.
-engine::Object* HandlingObject(const std::vector<engine::Ref<engine::Object>>& chain) {
-  for (const auto& ref : chain)
-    if (engine::Object* o = ref.Get(); o && !HandlersOn(*o).empty()) return o;
-  return nullptr;
-}
 
 bool Contains(const std::vector<engine::Ref<engine::Object>>& chain, const engine::Object* o) {
   return o && std::any_of(chain.begin(), chain.end(), [o](const auto& ref) { return ref.Get() == o; });
@@ -128,7 +122,7 @@ void UiInput::HandlePress(int id, glm::vec2 position) {
   p.down = true;
   p.pressPosition = position;
   pressesThisFrame_.push_back(position);
-  engine::Object* target = HandlingObject(ChainAt(position));
+  engine::Object* target = ReceiverAt(position);
   p.pressTarget = target;
   if (id == kPrimary) {
     wentDown_ = true;
@@ -178,6 +172,17 @@ void UiInput::RefreshHover() {
   const std::vector<engine::Ref<engine::Object>> now = hovered_;
   for (auto it = now.rbegin(); it != now.rend(); ++it)
     if (engine::Object* o = it->Get(); o && !Contains(before, o)) Send(o, &PointerHandler::OnPointerEnter, e);
+}
+
+engine::Object* UiInput::ReceiverOf(engine::Object* object) {
+  for (; object; object = object->Parent())
+    if (!HandlersOn(*object).empty()) return object;
+  return nullptr;
+}
+
+engine::Object* UiInput::ReceiverAt(glm::vec2 point) const {
+  Widget* hit = HitTest(point);
+  return hit ? ReceiverOf(&hit->GetObject()) : nullptr;
 }
 
 std::vector<engine::Ref<engine::Object>> UiInput::ChainAt(glm::vec2 point) const {

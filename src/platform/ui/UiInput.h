@@ -107,6 +107,11 @@ public:
 
   // The topmost shown raycast-target widget containing `point`, or null.
   Widget* HitTest(glm::vec2 point) const;
+  // Where a press goes: the first object from `object` up with an enabled pointer handler (a
+  // label passes the press on to the button it sits on), or null.
+  static engine::Object* ReceiverOf(engine::Object* object);
+  // The object a press at `point` would go to now, or null.
+  engine::Object* ReceiverAt(glm::vec2 point) const;
 
   // Engine frame: input is dispatched in the render phase, just before the GUI pass (the
   // engine calls systems at no earlier point of the frame); the press and release edges last
