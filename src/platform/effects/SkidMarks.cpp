@@ -6,7 +6,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -24,32 +23,18 @@ void SkidMarks::OnStarted() {
   renderer->SetMesh(mesh_);
 }
 
-void SkidMarks::FindCars() {
-  cars_.clear();
-  for (vehicle::VehicleController* car : GetEngine().FindComponents<vehicle::VehicleController>()) cars_.emplace_back(car);
-  // Strips of wheels that are gone end (their addresses may be taken by new wheels).
-  std::map<const void*, glm::vec3> kept;
-  for (const auto& ref : cars_)
-    for (const vehicle::VehicleWheel* wheel : ref->Wheels())
-      if (auto it = strips_.find(wheel); it != strips_.end()) kept.insert(*it);
-  strips_.swap(kept);
-}
-
 void SkidMarks::OnLateFrame() {
-  findIn_ -= engine::Time::UnscaledDeltaTime();
-  if (findIn_ <= 0) {
-    FindCars();
-    findIn_ = 0.5;
-  }
-  for (const auto& ref : cars_) {
-    vehicle::VehicleController* car = ref.Get();
-    if (!car || !car->IsEffectivelyEnabled()) continue;
+  seen_.clear();
+  for (vehicle::VehicleController* car : vehicle::VehicleController::Enabled()) {
+    if (&car->GetEngine() != &GetEngine()) continue;
     const glm::vec3 up = car->GetTransform().Up();
     for (const vehicle::VehicleWheel* wheel : car->Wheels()) {
-      const glm::vec3 centre = wheel->ModelTransform().Position();
-      Track(wheel, centre - up * wheel->Radius(), up, wheel->LeavesSkidMark());
+      seen_.push_back(wheel);
+      Track(wheel, wheel->GroundPoint(), up, wheel->LeavesSkidMark());
     }
   }
+  // A wheel that is gone ends its strip (a new wheel may take its address).
+  std::erase_if(strips_, [this](const auto& strip) { return std::find(seen_.begin(), seen_.end(), strip.first) == seen_.end(); });
   if (changed_ && mesh_) mesh_->Changed();
   changed_ = false;
 }

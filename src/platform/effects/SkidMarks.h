@@ -15,14 +15,10 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/TypeBuilder.h"
 
 namespace render {
 class Mesh;
-}
-namespace vehicle {
-class VehicleController;
 }
 
 namespace effects {
@@ -51,14 +47,9 @@ public:
 private:
   void AddSegment(const glm::vec3& from, const glm::vec3& to, const glm::vec3& up);
 
-  // The cars are looked up again every half second (cars come and go rarely; a search of the
-  // whole scene every frame would cost more than the marks).
-  void FindCars();
-
-  std::vector<engine::Ref<vehicle::VehicleController>> cars_;
-  double findIn_ = 0; // real seconds to the next search
   std::shared_ptr<render::Mesh> mesh_;
   std::map<const void*, glm::vec3> strips_; // wheels with a strip going, and its last point
+  std::vector<const void*> seen_;           // the wheels of this frame
   std::size_t segments_ = 0;                // quads in the mesh
   std::size_t next_ = 0;                    // the slot the next segment takes once full
   bool changed_ = false;

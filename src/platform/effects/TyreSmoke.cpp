@@ -14,36 +14,25 @@
 
 namespace effects {
 
-void TyreSmoke::FindCars() {
-  cars_.clear();
-  for (vehicle::VehicleController* car : GetEngine().FindComponents<vehicle::VehicleController>()) cars_.emplace_back(car);
-  due_.clear();
-}
-
 void TyreSmoke::OnLateFrame() {
   const auto dt = static_cast<float>(engine::Time::DeltaTime());
   Age(dt);
-  findIn_ -= engine::Time::UnscaledDeltaTime();
-  if (findIn_ <= 0) {
-    FindCars();
-    findIn_ = 0.5;
+  if (vehicle::VehicleSettings::ParticlesSuppressed() || dt <= 0) {
+    due_.clear();
+    return;
   }
-  if (vehicle::VehicleSettings::ParticlesSuppressed() || dt <= 0) return;
-  for (const auto& ref : cars_) {
-    vehicle::VehicleController* car = ref.Get();
-    if (!car || !car->IsEffectivelyEnabled()) continue;
+  std::map<const void*, float> due; // only wheels sliding now keep what they owe
+  for (vehicle::VehicleController* car : vehicle::VehicleController::Enabled()) {
+    if (&car->GetEngine() != &GetEngine()) continue;
     const glm::vec3 up = car->GetTransform().Up();
     for (const vehicle::VehicleWheel* wheel : car->Wheels()) {
-      if (!wheel->IsGrounded() || wheel->Slip() < minSlip) {
-        due_.erase(wheel);
-        continue;
-      }
-      float& due = due_[wheel];
-      due += dt * puffsPerSecond;
-      const glm::vec3 contact = wheel->ModelTransform().Position() - up * wheel->Radius();
-      for (; due >= 1.0f; due -= 1.0f) Emit(contact + up * (startSize * 0.5f));
+      if (!wheel->IsGrounded() || wheel->Slip() < minSlip) continue;
+      float& owed = due[wheel];
+      owed = due_[wheel] + dt * puffsPerSecond;
+      for (; owed >= 1.0f; owed -= 1.0f) Emit(wheel->GroundPoint() + up * (startSize * 0.5f));
     }
   }
+  due_.swap(due);
 }
 
 void TyreSmoke::Emit(const glm::vec3& at) {

@@ -16,10 +16,6 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeBuilder.h"
 
-namespace vehicle {
-class VehicleController;
-}
-
 namespace effects {
 
 class TyreSmoke : public engine::Component {
@@ -50,13 +46,10 @@ private:
     bool live = false;
   };
 
-  void FindCars();
   void Age(float dt);
 
   std::vector<Puff> puffs_;
-  std::vector<engine::Ref<vehicle::VehicleController>> cars_;
   std::map<const void*, float> due_; // per sliding wheel: puffs owed (fractions carry over)
-  double findIn_ = 0;
 };
 
 } // namespace effects

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
@@ -13,16 +12,14 @@ namespace vehicle {
 void Dashboard::OnFrame() {
   VehicleController* car = car_.Get();
   if (!car || !car->IsEffectivelyEnabled() || !car->UsesPlayerInput()) {
-    car_.Reset();
-    findIn_ -= engine::Time::UnscaledDeltaTime();
-    if (findIn_ > 0) return;
-    findIn_ = 0.5;
-    for (VehicleController* c : GetEngine().FindComponents<VehicleController>())
-      if (c->UsesPlayerInput()) {
-        car_ = c;
+    car = nullptr;
+    for (VehicleController* c : VehicleController::Enabled())
+      if (&c->GetEngine() == &GetEngine() && c->UsesPlayerInput()) {
+        car = c;
         break;
       }
-    if (!(car = car_.Get())) return;
+    car_ = car;
+    if (!car) return;
   }
   if (ui::Text* text = speedText.Get()) {
     const int speed = static_cast<int>(std::lround(std::abs(car->Speed())));

@@ -2,8 +2,8 @@
 // The car's instruments on the HUD: the speed of the player's car in `speedText` ("42 km/h")
 // and its fuel as the fill of `fuelGauge` (tank level / capacity), drawn in `lowFuelColor`
 // below a fifth of a tank so the player sees the tank running dry before it does. The player's
-// car is the shown vehicle controller that reads the player's input, looked up again twice a
-// second while there is none (the scene spawns it). Either widget may be left unset.
+// car is the shown vehicle controller that reads the player's input (the scene spawns it; it
+// is looked for until there is one). Either widget may be left unset.
 
 #include <string>
 
@@ -37,7 +37,6 @@ public:
 
 private:
   engine::Ref<VehicleController> car_;
-  double findIn_ = 0;
   int shownSpeed_ = -1;
 };
 

@@ -46,7 +46,10 @@ float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 
 VehicleController::VehicleController() = default;
 
-VehicleController::~VehicleController() { DropVehicle(); }
+VehicleController::~VehicleController() {
+  Unlist();
+  DropVehicle();
+}
 
 void VehicleController::Describe(engine::TypeBuilder<VehicleController>& t) {
   t.Field("vehicle", &VehicleController::tuningPath_)
@@ -78,7 +81,14 @@ void VehicleController::OnCreated() {
   ApplyTuningToBody();
 }
 
+void VehicleController::OnEnabled() {
+  if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+}
+
+void VehicleController::Unlist() { std::erase(enabled_, this); }
+
 void VehicleController::OnDisabled() {
+  Unlist();
   // The body leaves the world with its object; the vehicle action goes with it and comes back
   // at the first physics step after the car is shown again.
   if (vehicle_ && actionAdded_ && world_ && physics::PhysicsWorld::Current() == world_) world_->Bullet().removeAction(vehicle_.get());

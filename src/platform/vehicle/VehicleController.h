@@ -57,7 +57,12 @@ public:
 
   static void Describe(engine::TypeBuilder<VehicleController>& t);
 
+  // Every car that is shown and enabled now (of any engine: compare GetEngine()), for what
+  // follows the cars without searching the scene (instruments, skid marks, smoke).
+  static const std::vector<VehicleController*>& Enabled() { return enabled_; }
+
   void OnCreated() override;
+  void OnEnabled() override;
   void OnDisabled() override;
   void OnPhysicsStep() override;
   void OnLateFrame() override;
@@ -186,6 +191,9 @@ private:
   bool repaired_ = true;
   glm::quat steeringWheelRest_{1.0f, 0.0f, 0.0f, 0.0f};
   bool steeringWheelRestKnown_ = false;
+
+  void Unlist();
+  static inline std::vector<VehicleController*> enabled_; // see Enabled()
 };
 
 } // namespace vehicle

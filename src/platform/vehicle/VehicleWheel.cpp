@@ -6,6 +6,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace vehicle {
@@ -45,6 +46,11 @@ void VehicleWheel::SetRadius(float radius) {
 void VehicleWheel::SetSuspensionDistance(float distance) {
   suspensionDistance_ = distance <= 0 ? 0.05f : distance;
   ApplyToBullet();
+}
+
+glm::vec3 VehicleWheel::GroundPoint() const {
+  const glm::vec3 up = controller_ ? controller_->GetTransform().Up() : glm::vec3(0.0f, 1.0f, 0.0f);
+  return ModelTransform().Position() - up * radius_;
 }
 
 bool VehicleWheel::LeavesSkidMark() const {

@@ -57,6 +57,8 @@ public:
   // Current suspension length (metres, rest length when off the ground).
   float SuspensionLength() const { return suspensionLength_; }
   float SteerAngle() const { return steerAngle_; }
+  // Where the tyre meets the road: the wheel's centre one radius down the car's up.
+  glm::vec3 GroundPoint() const;
   // Whether this wheel would leave a skid mark now (sliding on the ground, marks not suppressed).
   bool LeavesSkidMark() const;
   VehicleController* Controller() const { return controller_; }

@@ -31,7 +31,7 @@ TEST(Dashboard, ShowsThePlayersSpeedAndFuel) {
   p.car->SetUsePlayerInput(true);
   p.Drive()->Hold(Throttle());
   p.Until([&] { return p.car->Speed() >= 40; }, 20);
-  p.Seconds(0.6); // found at its next look
+  p.Seconds(0.6);
   ASSERT_EQ(dash->Car(), p.car);
   const int shown = std::stoi(speed->text);
   EXPECT_NEAR(shown, p.car->Speed(), 3.0f);
