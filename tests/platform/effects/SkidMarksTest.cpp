@@ -14,7 +14,6 @@ namespace effects {
 namespace {
 
 using vehicle_test::Proving;
-using vehicle_test::Throttle;
 
 SkidMarks* MakeMarks(engine::Engine& engine, int maxSegments = 1200) {
   auto* marks = engine.CreateObject("SkidMarks")->AddComponent<SkidMarks>();
@@ -71,17 +70,14 @@ TEST(SkidMarks, TheOldestSegmentsGiveWayAtTheCap) {
   EXPECT_FLOAT_EQ(zOf(2), 2.5f);
 }
 
-// At 50 km/h in the drift handling, full throttle and most of the lock: the rear lets go.
+// A power slide in the drift handling.
 int MarksOfAPowerSlide(bool suppressed) {
   Proving p(vehicle::DriveBehavior::Drift);
   vehicle::VehicleSettings::SetSkidMarksSuppressed(suppressed);
   SkidMarks* marks = MakeMarks(p.run.engine());
   p.Ground(1000, 1000);
   p.Car();
-  p.Seconds(1);
-  p.Drive()->Hold(Throttle());
-  p.Until([&] { return p.car->Speed() >= 50; }, 20);
-  p.Drive()->Hold(Throttle(1, 0.6f));
+  p.IntoPowerSlide();
   p.Seconds(3);
   return marks->SegmentCount();
 }

@@ -12,7 +12,6 @@ namespace effects {
 namespace {
 
 using vehicle_test::Proving;
-using vehicle_test::Throttle;
 
 TEST(TyreSmoke, APuffGrowsRisesFadesAndGoes) {
   testsupport::HeadlessEngine h;
@@ -49,17 +48,14 @@ TEST(TyreSmoke, AFullPoolTakesTheOldestPuff) {
   EXPECT_FLOAT_EQ(smoke->GetTransform().Children()[0]->Position().x, 9.0f);
 }
 
-// At 50 km/h in the drift handling, full throttle and most of the lock: the rear lets go.
+// A power slide in the drift handling.
 int PuffsOfAPowerSlide(bool suppressed) {
   Proving p(vehicle::DriveBehavior::Drift);
   vehicle::VehicleSettings::SetParticlesSuppressed(suppressed);
   auto* smoke = p.run->CreateObject("TyreSmoke")->AddComponent<TyreSmoke>();
   p.Ground(1000, 1000);
   p.Car();
-  p.Seconds(1);
-  p.Drive()->Hold(Throttle());
-  p.Until([&] { return p.car->Speed() >= 50; }, 20);
-  p.Drive()->Hold(Throttle(1, 0.6f));
+  p.IntoPowerSlide();
   int most = 0;
   for (int i = 0; i < 150; ++i) {
     p.Steps(1);

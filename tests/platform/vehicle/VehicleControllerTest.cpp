@@ -84,10 +84,7 @@ DriftRun PowerOversteer(DriveBehavior behavior) {
   Proving p(behavior);
   p.Ground(1000, 1000);
   p.Car();
-  p.Seconds(1);
-  p.Drive()->Hold(Throttle());
-  p.Until([&] { return p.car->Speed() >= 50; }, 20);
-  p.Drive()->Hold(Throttle(1, 0.6f));
+  p.IntoPowerSlide();
   DriftRun r;
   for (int i = 0; i < 200; ++i) {
     p.Steps(1);

@@ -75,6 +75,9 @@ struct Proving {
     return n * kStep;
   }
   glm::vec3 Position() const { return car->GetTransform().Position(); }
+  // After a second at rest, up to 50 km/h, then full throttle and most of the lock held: in
+  // the drift handling the rear lets go.
+  void IntoPowerSlide();
 
   testsupport::HeadlessEngine run;
   vehicle::VehicleController* car = nullptr;
@@ -83,5 +86,12 @@ struct Proving {
 inline vehicle::DriveInput Throttle(float t = 1, float steer = 0) { return {t, 0, steer, 0}; }
 inline vehicle::DriveInput Brake(float b = 1) { return {0, b, 0, 0}; }
 inline vehicle::DriveInput Coast() { return {}; }
+
+inline void Proving::IntoPowerSlide() {
+  Seconds(1);
+  Drive()->Hold(Throttle());
+  Until([&] { return car->Speed() >= 50; }, 20);
+  Drive()->Hold(Throttle(1, 0.6f));
+}
 
 } // namespace vehicle_test
