@@ -272,12 +272,9 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   // Solid ones by batch, and near to far inside a batch: hidden pixels then fail the depth test
   // early, which is most of what a software rasteriser can save. See-through ones after them,
   // far to near so nearer ones blend over farther ones (batches then only join neighbours).
-  seeThrough_.clear();
-  std::erase_if(order_, [this](std::uint32_t i) {
-    if (!items_[i].seeThrough) return false;
-    seeThrough_.push_back(i);
-    return true;
-  });
+  const auto solidEnd = std::partition(order_.begin(), order_.end(), [this](std::uint32_t i) { return !items_[i].seeThrough; });
+  seeThrough_.assign(solidEnd, order_.end());
+  order_.erase(solidEnd, order_.end());
   std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
     const Item &x = items_[a], &y = items_[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
