@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <GL/gl.h>
@@ -16,8 +17,8 @@ namespace render {
 Mesh::~Mesh() { Release(); }
 
 Mesh::Mesh(const Mesh& other)
-    : name_(other.name_), vertices_(other.vertices_), indices_(other.indices_), min_(other.min_),
-      max_(other.max_), radius_(other.radius_), version_(other.version_) {}
+    : name_(other.name_), vertices_(other.vertices_), indices_(other.indices_), bounds_(other.bounds_),
+      boundsStale_(other.boundsStale_), version_(other.version_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
   if (this == &other) return *this;
@@ -69,19 +70,27 @@ void Mesh::Append(const Mesh& part, const glm::mat4& transform, glm::vec4 tint) 
 
 void Mesh::Changed() {
   ++version_;
-  if (vertices_.empty()) {
-    min_ = max_ = glm::vec3(0.0f);
-    radius_ = 0.0f;
-    return;
-  }
-  min_ = max_ = vertices_.front().position;
+  boundsStale_ = true;
+}
+
+const Mesh::Box& Mesh::Bounds() const {
+  if (!boundsStale_) return bounds_;
+  boundsStale_ = false;
+  bounds_ = Box{};
+  if (vertices_.empty()) return bounds_;
+  bounds_.min = bounds_.max = vertices_.front().position;
   for (const Vertex& v : vertices_) {
-    min_ = glm::min(min_, v.position);
-    max_ = glm::max(max_, v.position);
+    bounds_.min = glm::min(bounds_.min, v.position);
+    bounds_.max = glm::max(bounds_.max, v.position);
   }
-  radius_ = 0.0f;
-  const glm::vec3 c = BoundsCentre();
-  for (const Vertex& v : vertices_) radius_ = std::max(radius_, glm::length(v.position - c));
+  const glm::vec3 c = (bounds_.min + bounds_.max) * 0.5f;
+  float radius2 = 0.0f;
+  for (const Vertex& v : vertices_) {
+    const glm::vec3 d = v.position - c;
+    radius2 = std::max(radius2, glm::dot(d, d));
+  }
+  bounds_.radius = std::sqrt(radius2);
+  return bounds_;
 }
 
 void Mesh::Release() const {

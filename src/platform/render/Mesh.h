@@ -47,27 +47,34 @@ public:
   // Adds `part` moved by `transform` (normals follow), its vertex colours multiplied by `tint`.
   void Append(const Mesh& part, const glm::mat4& transform, glm::vec4 tint = glm::vec4(1.0f));
 
-  // Call after editing vertices or indices: bounds and GL buffers are rebuilt.
+  // Call after editing vertices or indices: bounds and GL buffers are rebuilt (the bounds when
+  // next asked for, the buffers on the next draw), so a mesh put together from many parts pays
+  // for them once, not once per part.
   void Changed();
   // Axis-aligned bounds of the vertices, and the sphere around them (centre, radius).
-  glm::vec3 BoundsMin() const { return min_; }
-  glm::vec3 BoundsMax() const { return max_; }
-  glm::vec3 BoundsCentre() const { return (min_ + max_) * 0.5f; }
-  float BoundsRadius() const { return radius_; }
+  glm::vec3 BoundsMin() const { return Bounds().min; }
+  glm::vec3 BoundsMax() const { return Bounds().max; }
+  glm::vec3 BoundsCentre() const { return (Bounds().min + Bounds().max) * 0.5f; }
+  float BoundsRadius() const { return Bounds().radius; }
 
   // Binds the mesh's vertex array, making or remaking its buffers first (attributes 0-3:
   // position, normal, texture coordinate, colour). Needs a current context.
   void Bind() const;
 
 private:
+  struct Box {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+    float radius = 0.0f;
+  };
+  const Box& Bounds() const;
   void Release() const;
 
   std::string name_;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
-  glm::vec3 min_{0.0f};
-  glm::vec3 max_{0.0f};
-  float radius_ = 0.0f;
+  mutable Box bounds_;
+  mutable bool boundsStale_ = false;
   std::uint32_t version_ = 0;
 
   mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
