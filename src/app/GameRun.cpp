@@ -102,11 +102,15 @@ bool TakeScreenshot(render::Renderer* renderer, engine::Engine& engine, const st
   return false;
 }
 
-// One line at the end of a drawn run: how fast it drew and how many draw calls a frame took.
+// One line at the end of a drawn run: how fast it drew, how many draw calls a frame took and
+// the longest frame after the first (the worst stall a player saw, scene switches included).
 void ReportFrameRate(const render::Renderer::Totals& t) {
-  char line[160];
-  std::snprintf(line, sizeof line, "drawn: %lld frames in %.1f s, %.1f frames per second, %.1f draw calls per frame",
-                t.frames, t.seconds, t.FramesPerSecond(), t.DrawCallsPerFrame());
+  char line[224];
+  std::snprintf(line, sizeof line,
+                "drawn: %lld frames in %.1f s, %.1f frames per second, %.1f draw calls per frame, longest frame "
+                "%.1f ms (frame %lld)",
+                t.frames, t.seconds, t.FramesPerSecond(), t.DrawCallsPerFrame(), t.longestFrame * 1000.0,
+                t.longestFrameAt);
   engine::Log::Debug(line);
 }
 

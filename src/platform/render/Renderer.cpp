@@ -413,6 +413,14 @@ void Renderer::FrameEnd(double) {
   const auto now = std::chrono::steady_clock::now();
   if (totals_.frames == 0) firstPresent_ = now;
   ++totals_.frames;
+  if (totals_.frames > 1) {
+    const double gap = std::chrono::duration<double>(now - lastPresent_).count();
+    if (gap > totals_.longestFrame) {
+      totals_.longestFrame = gap;
+      totals_.longestFrameAt = totals_.frames;
+    }
+  }
+  lastPresent_ = now;
   totals_.seconds = std::chrono::duration<double>(now - firstPresent_).count();
   totals_.drawCalls += stats_.drawCalls;
   totals_.triangles += stats_.triangles;

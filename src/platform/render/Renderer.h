@@ -58,10 +58,13 @@ public:
     int interfaceDrawCalls = 0; // counted in drawCalls too
   };
   // What the run has drawn so far: frames presented, and from the first frame to the last
-  // the wall time, draw calls and triangles (for a frame-rate report at the end of a run).
+  // the wall time, draw calls and triangles (for a frame-rate report at the end of a run), and
+  // the longest time between two presents (the worst stall after the first frame).
   struct Totals {
     long long frames = 0;
     double seconds = 0; // from the first frame's present to the last one's
+    double longestFrame = 0; // seconds, the longest gap between two successive presents
+    long long longestFrameAt = 0; // the frame (1-based) that ended that gap
     long long drawCalls = 0;
     long long triangles = 0;
     double FramesPerSecond() const { return frames > 1 && seconds > 0 ? static_cast<double>(frames - 1) / seconds : 0; }
@@ -160,6 +163,7 @@ private:
   Stats stats_;
   Totals totals_;
   std::chrono::steady_clock::time_point firstPresent_;
+  std::chrono::steady_clock::time_point lastPresent_;
   Stats building_;
   bool warnedNoCamera_ = false;
 };

@@ -203,6 +203,11 @@ TEST_F(RendererTest, RenderersSharingAMeshAndTextureGoOutInOneDrawCall) {
   EXPECT_EQ(t.drawCalls, before.drawCalls + renderer_->LastStats().drawCalls);
   EXPECT_GE(before.drawCalls, firstDrawCalls);
   EXPECT_GE(t.seconds, before.seconds);
+  // The longest gap between presents lies within the run and names a frame after the first.
+  EXPECT_GT(t.longestFrame, 0.0);
+  EXPECT_LE(t.longestFrame, t.seconds);
+  EXPECT_GE(t.longestFrameAt, 2);
+  EXPECT_LE(t.longestFrameAt, t.frames);
 }
 
 TEST_F(RendererTest, ScreenshotWritesThePictureOfTheNextFrame) {
