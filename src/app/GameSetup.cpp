@@ -6,6 +6,7 @@
 #include "platform/audio/AudioManager.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/ads/AdNetworkSystem.h"
+#include "platform/animation/AnimationComponents.h"
 #include "platform/analytics/AnalyticsSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/LocalConfig.h"
@@ -33,6 +34,7 @@ void GameSetup::RegisterComponents() {
   vehicle::RegisterVehicleComponents();
   RegisterServicesComponents();
   effects::RegisterEffectsComponents();
+  animation::RegisterAnimationComponents();
   RegisterGameComponents();
   RegisterFrontendComponents();
 }
