@@ -18,6 +18,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/currency/CurrencyStore.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/device/LocalConfig.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/DataFolder.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Controls.h"
 #include "platform/input/SdlInputBridge.h"
+#include "platform/render/GraphicsMemory.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteSynth.h"
 #include "platform/render/Window.h"
@@ -64,6 +66,8 @@ render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine,
     return nullptr;
   }
   window.SetIcon(render::SpriteSynth::AppIcon());
+  // What the driver says about graphics memory (the quality selection reads and logs it).
+  device::DeviceInfo::ReportDriverGraphicsMemory(render::GraphicsMemory::QueryDriverMegabytes());
   // A windowed run is heard: the sound device (or, without one, silence and one log line).
   audio::AudioOutput::Current().SetBackend(audio::OpenAlBackend::OpenOrSilent());
   inputBridge = std::make_unique<input::SdlInputBridge>(engine);

@@ -22,6 +22,7 @@
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
 #include "platform/vehicle/VehicleComponents.h"
+#include "presentation/PresentationComponents.h"
 #include "services/ServicesComponents.h"
 
 void GameSetup::RegisterComponents() {
@@ -37,6 +38,7 @@ void GameSetup::RegisterComponents() {
   animation::RegisterAnimationComponents();
   RegisterGameComponents();
   RegisterFrontendComponents();
+  RegisterPresentationComponents();
 }
 
 void GameSetup::InstallSystems(engine::Engine& engine) {

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 
 namespace device {
 namespace {
+
+// Set from the render thread's context, read wherever: the driver's figure, 0 when unknown.
+std::atomic<int> g_driverGraphicsMemory{0};
 
 std::optional<nlohmann::json> Profile() {
   std::optional<nlohmann::json> j = LocalConfig::Load("DeviceProfile");
@@ -83,6 +87,16 @@ int DeviceInfo::SystemMemorySize() {
 int DeviceInfo::ProcessorCount() {
   if (const std::optional<int> n = ProfileInt("processorCount")) return *n;
   return OsProcessorCount();
+}
+
+void DeviceInfo::ReportDriverGraphicsMemory(int megabytes) { g_driverGraphicsMemory = megabytes > 0 ? megabytes : 0; }
+
+int DeviceInfo::DriverGraphicsMemory() { return g_driverGraphicsMemory; }
+
+int DeviceInfo::GraphicsMemorySize() {
+  if (const std::optional<int> mb = ProfileInt("graphicsMemoryMB")) return *mb;
+  if (const int driver = DriverGraphicsMemory(); driver > 0) return driver;
+  return EstimatedGraphicsMemory();
 }
 
 NetworkReachability DeviceInfo::InternetReachability() {

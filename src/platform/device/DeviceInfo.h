@@ -3,7 +3,8 @@
 // the operating system. A device profile ("DeviceProfile" settings, see LocalConfig) may stand in
 // for any of them, so a developer or player can try the game as a small or offline device:
 //
-//   {"systemMemoryMB": 1024, "processorCount": 2, "reachability": "NotReachable"}
+//   {"systemMemoryMB": 2000, "processorCount": 4, "graphicsMemoryMB": 512,
+//    "reachability": "NotReachable"}
 
 #include "platform/device/NetworkReachability.h"
 
@@ -14,6 +15,9 @@ public:
   // Megabytes of physical memory.
   static int SystemMemorySize();
   static int ProcessorCount();
+  // Megabytes of graphics memory: what the GL driver told (ReportDriverGraphicsMemory), else an
+  // estimate from system memory (a quarter of it: phones and integrated GPUs share theirs).
+  static int GraphicsMemorySize();
   static NetworkReachability InternetReachability();
 
   // What the operating system says, whatever the profile.
@@ -22,6 +26,11 @@ public:
   // Reachable by local network when an interface other than loopback is up, running and has an
   // address; by carrier data when that interface is a mobile-data one.
   static NetworkReachability OsInternetReachability();
+
+  // The renderer reports what the driver says once it has a context; 0 when it does not say.
+  static void ReportDriverGraphicsMemory(int megabytes);
+  static int DriverGraphicsMemory();
+  static int EstimatedGraphicsMemory() { return SystemMemorySize() / 4; }
 };
 
 } // namespace device

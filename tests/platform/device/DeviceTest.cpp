@@ -57,6 +57,19 @@ TEST_F(DeviceTest, AProfileStandsInForTheDeviceAndBadValuesAreIgnored) {
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "systemMemoryMB"));
 }
 
+TEST_F(DeviceTest, GraphicsMemoryFromTheProfileElseTheDriverElseAnEstimate) {
+  DeviceInfo::ReportDriverGraphicsMemory(0);
+  EXPECT_EQ(DeviceInfo::GraphicsMemorySize(), DeviceInfo::SystemMemorySize() / 4);
+  Profile(R"({"systemMemoryMB": 2000})");
+  EXPECT_EQ(DeviceInfo::GraphicsMemorySize(), 500) << "the estimate follows the pretended memory";
+  DeviceInfo::ReportDriverGraphicsMemory(6144);
+  EXPECT_EQ(DeviceInfo::GraphicsMemorySize(), 6144);
+  Profile(R"({"systemMemoryMB": 2000, "graphicsMemoryMB": 256})");
+  EXPECT_EQ(DeviceInfo::GraphicsMemorySize(), 256);
+  DeviceInfo::ReportDriverGraphicsMemory(-5);
+  EXPECT_EQ(DeviceInfo::DriverGraphicsMemory(), 0);
+}
+
 TEST_F(DeviceTest, SettingsInTheDataFolderWinOverAssetsAndBrokenFilesCountAsMissing) {
   assets.Write("Thing.json", R"({"from": "assets"})");
   EXPECT_EQ(LocalConfig::Load("Thing")->at("from"), "assets");

@@ -1,0 +1,12 @@
+#include "presentation/SetColor.h"
+
+#include "progress/PrefArrays.h"
+
+void SetColor::OnStarted() {
+  if (bodyMat) bodyMat->SetColor(render::Material::kColor, progress::PrefArrays::GetColor(kBodyColorKey));
+  if (ringMat) ringMat->SetColor(render::Material::kColor, progress::PrefArrays::GetColor(kRingColorKey));
+}
+
+void SetColor::Describe(engine::TypeBuilder<SetColor>& t) {
+  t.Field("bodyMat", &SetColor::bodyMat).Field("ringMat", &SetColor::ringMat);
+}
