@@ -3,10 +3,10 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
+#include "app/MenuPath.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
-#include "progress/GlobalValue.h"
 
 bool AutoplayRun::ParseMode(const std::string& text, Mode& mode) {
   if (text == "free") mode = Mode::Free;
@@ -18,14 +18,24 @@ bool AutoplayRun::ParseMode(const std::string& text, Mode& mode) {
 
 int AutoplayRun::Play(engine::Engine& engine, const std::string& plan, Mode mode, double seconds, std::ostream& out,
                       const FrameFn& frame) {
-  progress::GlobalValue::SetModeSelected(static_cast<int>(mode));
   if (!Autoplay::KnownPlan(plan)) {
     out << "autoplay: unknown plan \"" << plan << "\"\n";
     return 1;
   }
-  if (!engine.Scenes().Load(kScene)) {
-    out << "autoplay: the scene " << kScene << " cannot be loaded\n";
+  // From the first scene through the menu, as a player goes: the menu stores the mode.
+  if (engine.Scenes().Order().empty() || !engine.Scenes().Load(0)) {
+    out << "autoplay: the first scene cannot be loaded\n";
     return 1;
+  }
+  MenuPath path(engine, out, mode);
+  double walked = 0;
+  while (path.Step() != MenuPath::Outcome::InGame) {
+    if (walked > kMenuSeconds) {
+      out << "autoplay: no way from the first scene into " << kScene << " after " << walked << " s\n";
+      return 1;
+    }
+    if (!frame()) return 1;
+    walked += engine::Time::DeltaTime();
   }
   // Two frames: the scene starts and the car is on the ground.
   for (int i = 0; i < 2; ++i)

@@ -1,7 +1,7 @@
 #pragma once
-// An autoplay run from start to end: stores the mode as the selected one, loads the scene
-// "Game", lets Autoplay play the plan frame by frame and prints its events and the closing JSON
-// line. The exit code is 0 when the plan was carried out (for missions: won), 1 otherwise.
+// An autoplay run from start to end: starts the first scene of the scene order and goes
+// through the menu into the scene "Game" in the chosen mode as a player would (MenuPath), lets
+// Autoplay play the plan frame by frame and prints its events and the closing JSON line. The exit code is 0 when the plan was carried out (for missions: won), 1 otherwise.
 
 #include <functional>
 #include <iosfwd>
@@ -18,6 +18,8 @@ public:
   static constexpr const char* kScene = "Game";
   // Game seconds a mission plan may take before the run gives up.
   static constexpr double kMissionPlanSeconds = 1800.0;
+  // Game seconds the way from the first scene into the game may take (two loading bars).
+  static constexpr double kMenuSeconds = 90.0;
 
   // Runs one frame; false ends the run early (the window closed, Ctrl+C).
   using FrameFn = std::function<bool()>;

@@ -19,6 +19,7 @@
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/currency/CurrencyStore.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/device/Application.h"
 #include "platform/device/LocalConfig.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/DataFolder.h"
@@ -46,6 +47,9 @@ std::atomic<bool> g_stop{false};
 
 // Ctrl+C or a polite kill ends the run at the next frame boundary, so progress is saved.
 void RequestStop(int) { g_stop = true; }
+
+// Interrupted, or the player quit from a menu.
+bool StopRequested() { return g_stop || device::Application::QuitRequested(); }
 
 // Leaving the window in the middle of a drive pauses it, as the pause button would; a game
 // already paused, or not under way (briefings, results), is left as it is.
@@ -127,7 +131,7 @@ int RunScript(const std::vector<ScriptCommand>& script, engine::Engine& engine, 
   const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kFrame));
   auto next = std::chrono::steady_clock::now();
   runner.SetFrame([&] {
-    if (g_stop || (window.IsOpen() && !window.PollEvents())) return false;
+    if (StopRequested() || (window.IsOpen() && !window.PollEvents())) return false;
     if (window.IsOpen()) std::this_thread::sleep_until(next += frame);
     engine.Step(kFrame);
     return true;
@@ -146,6 +150,7 @@ int GameRun::Run() {
     script = std::move(parsed.commands);
   }
   engine::Random::Seed(cl_.seed.value_or(1));
+  device::Application::Reset();
 
   const std::filesystem::path dataDir = engine::DataFolder::Resolve(cl_.dataDir);
   if (!dataDir.empty())
@@ -179,7 +184,7 @@ int GameRun::Run() {
       AutoplayRun::ParseMode(cl_.mode.value_or("free"), mode);
       scenes.LoadOrderAsset();
       exitCode = AutoplayRun::Play(engine, *cl_.autoplay, mode, cl_.seconds.value_or(60.0), std::cout, [&] {
-        if (g_stop || (window.IsOpen() && !window.PollEvents())) return false;
+        if (StopRequested() || (window.IsOpen() && !window.PollEvents())) return false;
         engine.Step(kFrame);
         return true;
       });
@@ -195,7 +200,7 @@ int GameRun::Run() {
       const bool fixedStep = !window.IsOpen() || cl_.frames || cl_.screenshot;
       auto last = std::chrono::steady_clock::now();
       if (cl_.script) exitCode = RunScript(script, engine, window);
-      for (long long i = 0; !cl_.script && !g_stop && (!cl_.frames || i < *cl_.frames); ++i) {
+      for (long long i = 0; !cl_.script && !StopRequested() && (!cl_.frames || i < *cl_.frames); ++i) {
         if (window.IsOpen() && !window.PollEvents()) break;
         double dt = kFrame;
         if (!fixedStep) {

@@ -1,6 +1,7 @@
 #include "frontend/FrontendComponents.h"
 
 #include "frontend/Loader.h"
+#include "frontend/MainMenu.h"
 #include "frontend/loading.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -8,4 +9,5 @@ void RegisterFrontendComponents() {
   auto& r = engine::TypeRegistry::Instance();
   r.Register<Loader>("Loader");
   r.Register<loading>("loading");
+  r.Register<MainMenu>("MainMenu");
 }

@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(BootSceneTest, FirstLaunchShowsTheConsentAndItsButtonsWork) {
-  EXPECT_EQ(loader->sceneName, "Game");
+  EXPECT_EQ(loader->sceneName, "MainMenu");
   ASSERT_TRUE(loader->privacyPolicy && loader->loading && loader->imgLoadingFill);
   EXPECT_TRUE(loader->privacyPolicy->ActiveInHierarchy());
   EXPECT_FALSE(loader->loading->ActiveInHierarchy());
