@@ -5,38 +5,50 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/Object.h"
+#include "platform/physics/BodyRecord.h"
+#include "platform/physics/ColliderRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace physics {
 
 Collider::Collider() = default;
 
-Collider::~Collider() {
-  if (world_) world_->Forget(*this);
+Collider::~Collider() { LeaveWorld(); }
+
+void Collider::JoinWorld() {
+  if (world_) return;
+  world_ = PhysicsWorld::Current();
+  if (world_) record_ = &world_->Add(*this);
 }
 
 void Collider::OnEnabled() {
-  if (!world_) world_ = PhysicsWorld::Current();
-  if (!world_) return; // no physics in this run
-  wanted_ = true;
-  world_->RequestCollider(*this);
+  JoinWorld();
+  if (world_) world_->Enable(*record_); // else no physics in this run
 }
 
 void Collider::OnDisabled() {
-  if (world_) world_->Leave(*this);
+  if (world_) world_->Disable(*record_);
 }
 
 void Collider::OnDestroyed() {
-  if (world_) world_->Forget(*this);
+  if (world_) world_->Remove(*record_);
 }
 
-void Collider::Changed() {
-  if (world_ && wanted_) world_->RequestCollider(*this);
+void Collider::LeaveWorld() {
+  if (!world_) return;
+  world_->Release(*record_);
+  world_ = nullptr;
+  record_ = nullptr;
 }
+
+RigidBody* Collider::AttachedBody() const {
+  return record_ && record_->joined && record_->owner ? record_->owner->self : nullptr;
+}
+
+bool Collider::InWorld() const { return record_ && record_->joined; }
 
 void Collider::ShapeChanged() {
-  dirty_ = true;
-  Changed();
+  if (world_) world_->ShapeChanged(*record_);
 }
 
 void Collider::SetTrigger(bool trigger) {

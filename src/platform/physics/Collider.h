@@ -12,7 +12,6 @@
 // enters anew. Sizes are read with the object's world scale when the collider joins the world
 // (and again after a size field or the scale changes).
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +22,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeBuilder.h"
 
-class btCollisionObject;
 class btCollisionShape;
-class btTransform;
 
 namespace physics {
 
+struct ColliderRecord;
 class PhysicsWorld;
 class RigidBody;
 
@@ -57,12 +55,9 @@ public:
   const std::string& Tag() const;
   bool CompareTag(const std::string& tag) const;
   // The rigid body this collider moves with, if any (on this object or an ancestor).
-  RigidBody* AttachedBody() const { return joined_ ? owner_ : nullptr; }
+  RigidBody* AttachedBody() const;
   // In the world now (enabled, object shown, a physics world installed).
-  bool InWorld() const { return joined_; }
-
-protected:
-  Collider();
+  bool InWorld() const;
 
   // One convex or concave piece of the collider, in the collider's frame (its object's
   // position and rotation with the centre offset applied).
@@ -75,6 +70,13 @@ protected:
   // The pieces for the given world scale. `forBody`: the pieces become parts of a moving body
   // (concave triangle meshes are not allowed there).
   virtual void BuildPieces(const glm::vec3& scale, bool forBody, std::vector<Piece>& out) const = 0;
+
+  // The world's record of this collider (null while no physics world has seen it).
+  ColliderRecord* Record() const { return record_; }
+
+protected:
+  Collider();
+
   // Subclasses call this when a size changes at run time: the shape is rebuilt.
   void ShapeChanged();
 
@@ -88,10 +90,8 @@ protected:
   }
 
 private:
-  friend class PhysicsWorld;
-  friend class RigidBody;
-
-  void Changed(); // queue a rebuild with the world
+  void JoinWorld();  // find the running world and get a record from it (once)
+  void LeaveWorld(); // hand the record back
 
   bool isTrigger_ = false;
   glm::vec3 center_{0.0f};
@@ -99,25 +99,8 @@ private:
   float friction_ = 0.6f;
   float bounciness_ = 0.0f;
 
-  // World bookkeeping (PhysicsWorld).
   PhysicsWorld* world_ = nullptr;
-  bool wanted_ = false;  // effectively enabled: should be in the world
-  bool joined_ = false;  // logically in the world (cleared at once on leave)
-  bool queued_ = false;  // waiting in the world's pending list
-  bool dirty_ = true;    // pieces must be rebuilt
-  int serial_ = 0;       // stable id for deterministic pair order
-  RigidBody* owner_ = nullptr;
-  std::vector<Piece> pieces_;
-  std::unique_ptr<btCollisionShape> standaloneShape_; // compound of the pieces, when several
-  std::unique_ptr<btCollisionObject> object_;         // when not a part of a body
-  bool objectInBullet_ = false;
-  bool builtForBody_ = false;
-  int partIndex_ = -1;           // first child index in the owner's compound
-  std::uint64_t version_ = 0;         // transform version at the last pose push
-  glm::vec3 builtScale_{-1.0f};
-  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-  std::size_t standaloneSlot_ = kNoSlot; // index in the world's standalone list
-  int memberSlot_ = -1;                  // index in the world's member list
+  ColliderRecord* record_ = nullptr; // owned by world_
 };
 
 } // namespace physics

@@ -3,6 +3,7 @@
 // one of them on a dynamic body). The handler gets it by reference for the call only.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -20,6 +21,12 @@ class RigidBody;
 
 class Collision {
 public:
+  // Made by the physics world for each side of a pair that began touching.
+  Collision(Collider& collider, Collider& other, RigidBody* body, RigidBody* otherBody,
+            std::vector<ContactPoint> contacts, const glm::vec3& impulse, const glm::vec3& relativeVelocity)
+      : collider_(&collider), other_(&other), body_(body), otherBody_(otherBody), contacts_(std::move(contacts)),
+        impulse_(impulse), relativeVelocity_(relativeVelocity) {}
+
   // Our collider and body (the body may be null for static scenery).
   Collider& GetCollider() const { return *collider_; }
   RigidBody* Body() const { return body_; }
@@ -37,8 +44,6 @@ public:
   glm::vec3 RelativeVelocity() const { return relativeVelocity_; }
 
 private:
-  friend class PhysicsWorld;
-
   Collider* collider_ = nullptr;
   Collider* other_ = nullptr;
   RigidBody* body_ = nullptr;

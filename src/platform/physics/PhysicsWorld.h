@@ -10,6 +10,15 @@
 // Handlers may show, hide, create and destroy objects. A collider switched off in a handler
 // stops receiving and causing events at once; the Bullet side of every change is applied after
 // the handlers have run, so Bullet is never changed while its pairs are being read.
+//
+// The world keeps its own record of every collider and body it has seen (ColliderRecord,
+// BodyRecord: the Bullet objects and shapes, membership, serials); the components hold a
+// pointer to theirs and tell the world when they are enabled, disabled, destroyed or changed.
+//
+// The code is split by topic: PhysicsWorld.cpp (the world and its step),
+// PhysicsWorldMembership.cpp (requests from components, and the flush that brings Bullet in
+// line with them), PhysicsWorldEvents.cpp (trigger and collision events),
+// PhysicsWorldQueries.cpp (rays and overlaps).
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +32,7 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/physics/QueryFilter.h"
 #include "platform/physics/RayHit.h"
+#include "platform/physics/TriggerPairs.h"
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
@@ -36,7 +46,9 @@ class Object;
 
 namespace physics {
 
+struct BodyRecord;
 class Collider;
+struct ColliderRecord;
 class RigidBody;
 
 class PhysicsWorld final : public engine::EngineSystem {
@@ -80,6 +92,29 @@ public:
   // Colliders overlapping a sphere, in a stable order.
   std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, const QueryFilter& filter = {});
 
+  // --- Requests from colliders and bodies ----------------------------------------------------
+  // A record for a component that has met this world (kept until Remove).
+  ColliderRecord& Add(Collider& collider);
+  BodyRecord& Add(RigidBody& body);
+  // Effectively enabled: joins at the next flush.
+  void Enable(ColliderRecord& record);
+  void Enable(BodyRecord& record);
+  // Switched off: gone for events and queries at once, out of Bullet at the next flush.
+  void Disable(ColliderRecord& record);
+  void Disable(BodyRecord& record);
+  // Destroyed: out of the world for good, now.
+  void Remove(ColliderRecord& record);
+  void Remove(BodyRecord& record);
+  // The component itself goes: the record (and the Bullet objects in it) is freed.
+  void Release(ColliderRecord& record);
+  void Release(BodyRecord& record);
+  // A collider's shape, trigger flag, centre or material changed: rebuilt at the next flush.
+  void ShapeChanged(ColliderRecord& record);
+  // A body's kind or centre of mass changed: its shape is rebuilt at the next flush.
+  void Rebuild(BodyRecord& record);
+  // A body's mass, drag, gravity, locks, swept tests or keep-awake changed: applied now.
+  void SettingsChanged(BodyRecord& record);
+
   // --- For packages built on the world -------------------------------------------------------
   // Applies queued joins, leaves and rebuilds now (done before every step and query; does
   // nothing while events are being sent).
@@ -105,69 +140,54 @@ public:
   std::uint64_t Steps() const { return steps_; }
   int BodyCount() const { return static_cast<int>(bodies_.size()); }
   int ColliderCount() const;
-  std::size_t TriggerPairCount() const { return triggerPairs_.size(); }
+  std::size_t TriggerPairCount() const { return triggerPairs_.Count(); }
   std::size_t TouchingPairCount() const { return touching_.size(); }
 
 private:
-  friend class Collider;
-  friend class RigidBody;
-
   struct Bullets;
-  struct TriggerPair {
-    std::uint64_t key;
-    Collider* a;
-    Collider* b;
-  };
-  struct TriggerEvent {
-    int kind; // 0 entered, 1 stayed, 2 left
-    Collider* a;
-    Collider* b;
-  };
   struct Touch; // a solid pair that began touching this step, with its contact points
   struct TouchManifold {
     std::uint64_t key;
     const btPersistentManifold* manifold;
   };
 
-  // Requests from components.
-  void Register(Collider& c);
-  void Register(RigidBody& b);
-  void RequestCollider(Collider& c);
-  void RequestBody(RigidBody& b);
-  void Leave(Collider& c);
-  void Leave(RigidBody& b);
-  void Forget(Collider& c);
-  void Forget(RigidBody& b);
+  // Membership (PhysicsWorldMembership.cpp).
+  bool Owns(const ColliderRecord* r) const;
+  bool Owns(const BodyRecord* r) const;
+  void Request(ColliderRecord& r);
+  void Request(BodyRecord& r);
+  void ReconcileBody(BodyRecord& b);
+  void ReconcileCollider(ColliderRecord& c);
+  void DetachCollider(ColliderRecord& c);
+  void BuildPieces(ColliderRecord& c, bool forBody);
+  void RebuildBody(BodyRecord& b);
+  void ApplySettings(BodyRecord& b);
+  void ApplyQueuedForces(BodyRecord& b);
+  BodyRecord* OwnerFor(const Collider& c) const;
 
-  // Flush parts.
-  void ReconcileBody(RigidBody& b);
-  void ReconcileCollider(Collider& c);
-  void DetachCollider(Collider& c);
-  void BuildPieces(Collider& c, bool forBody);
-  void RebuildBody(RigidBody& b);
-  RigidBody* OwnerFor(const Collider& c) const;
-
-  // Step parts.
+  // The step (PhysicsWorld.cpp).
   void PushPoses();
   void PullPoses();
+
+  // Events (PhysicsWorldEvents.cpp).
   void Gather();
   void Dispatch();
-  void SendTrigger(int kind, Collider& self, Collider& other);
+  void SendTrigger(TriggerEventKind kind, Collider& self, Collider& other);
   void SendCollision(const Touch& touch, bool sideA);
   void ReadContacts(Touch& t, const btPersistentManifold& m);
-  void DropPairs(const Collider& c);
+  void DropPairs(const ColliderRecord& c);
   void DropTouches(int objectSerial);
 
   std::unique_ptr<Bullets> bt_;
-  std::vector<Collider*> members_;     // every collider that has used this world
-  std::vector<RigidBody*> bodyMembers_;
-  std::vector<RigidBody*> bodies_;     // joined, in join order
-  std::vector<Collider*> standalone_;  // colliders with their own Bullet object
-  std::vector<Collider*> pendingColliders_;
-  std::vector<RigidBody*> pendingBodies_;
-  std::vector<TriggerPair> triggerPairs_; // overlapping after the last step, by key
+  std::vector<std::unique_ptr<ColliderRecord>> colliderRecords_; // every collider that met this world
+  std::vector<std::unique_ptr<BodyRecord>> bodyRecords_;
+  std::vector<BodyRecord*> bodies_;         // joined, in join order
+  std::vector<ColliderRecord*> standalone_; // colliders with their own Bullet object
+  std::vector<ColliderRecord*> pendingColliders_;
+  std::vector<BodyRecord*> pendingBodies_;
+  TriggerPairs triggerPairs_;             // overlapping after the last step
   std::vector<std::uint64_t> touching_;   // object pairs touching after the last step, sorted
-  std::vector<TriggerEvent> triggerEvents_;
+  std::vector<TriggerPairs::Event> triggerEvents_;
   std::vector<TouchManifold> touchManifolds_;
   std::vector<Touch> touches_;
   bool locked_ = false;

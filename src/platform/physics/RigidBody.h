@@ -9,8 +9,6 @@
 // force asked for in a collision handler acts on the step that follows it.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -19,11 +17,10 @@
 #include "platform/engine/TypeBuilder.h"
 
 class btRigidBody;
-class btCompoundShape;
 
 namespace physics {
 
-class Collider;
+struct BodyRecord;
 class PhysicsWorld;
 
 enum class ForceMode {
@@ -46,6 +43,10 @@ enum Lock : std::uint32_t {
   kLockRotation = kLockRotationX | kLockRotationY | kLockRotationZ,
   kLockAll = kLockPosition | kLockRotation,
 };
+
+// 1 along the axes a body may move along (turn about), 0 along the locked ones.
+glm::vec3 LinearFreedom(std::uint32_t locks);
+glm::vec3 AngularFreedom(std::uint32_t locks);
 
 class RigidBody : public engine::Component {
 public:
@@ -113,17 +114,18 @@ public:
   // The Bullet body while this body is in the world (after PhysicsWorld::Flush), else null.
   // The pointer stays the same for the component's life, also while it is out of the world.
   btRigidBody* Bullet() const;
-  bool InWorld() const { return joined_; }
-  // The solid colliders that make up this body's shape, in part order.
-  const std::vector<Collider*>& Parts() const { return parts_; }
+  bool InWorld() const;
+
+  // The world's record of this body (null when the run has no physics world).
+  BodyRecord* Record() const { return record_; }
 
 private:
-  friend class PhysicsWorld;
-
-  void Rebuild();        // shape-level change: rebuilt at the next flush
-  void ApplySettings();  // mass, drag, gravity, locks, swept tests onto the Bullet body
-  void ApplyQueuedForces();
-  void ZeroLockedVelocity();
+  void JoinWorld();  // find the running world and get a record from it (once)
+  void LeaveWorld(); // hand the record back
+  void SettingsChanged(); // mass, drag, gravity, locks, swept tests: onto Bullet now
+  void Rebuild();         // kind or centre of mass: the shape is rebuilt at the next flush
+  // The Bullet body while it is in the Bullet world, else null.
+  btRigidBody* Live() const;
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;
@@ -135,32 +137,8 @@ private:
   glm::vec3 centerOfMass_{0.0f};
   std::uint32_t locks_ = kLockNone;
 
-  // Motion kept while out of the world.
-  glm::vec3 velocity_{0.0f};
-  glm::vec3 angularVelocity_{0.0f};
-  // Queued for the next step.
-  glm::vec3 force_{0.0f};
-  glm::vec3 torque_{0.0f};
-  glm::vec3 impulse_{0.0f};
-  glm::vec3 angularImpulse_{0.0f};
-  bool sleepAsked_ = false;
-
-  // World bookkeeping (PhysicsWorld).
   PhysicsWorld* world_ = nullptr;
-  std::unique_ptr<btRigidBody> body_;
-  std::unique_ptr<btCompoundShape> shape_;
-  std::vector<Collider*> parts_;
-  std::vector<Collider*> triggers_; // attached trigger colliders
-  bool wanted_ = false;
-  bool joined_ = false;
-  bool queued_ = false;
-  bool dirty_ = true;
-  bool inBullet_ = false;
-  bool activeBeforeStep_ = false;
-  int serial_ = 0;
-  int memberSlot_ = -1;
-  std::uint64_t version_ = 0;
-  glm::vec3 preStepVelocity_{0.0f};
+  BodyRecord* record_ = nullptr; // owned by world_: the Bullet side, motion and queued forces
 };
 
 } // namespace physics
