@@ -15,14 +15,12 @@ function(citydrive_add_module target folder)
   endif()
 endfunction()
 
-# Every discovered test runs without a display. (Test discovery passes a list-valued property as
-# separate arguments, so only one variable fits here; scripts/test exports the audio ones.)
-set(CITYDRIVE_TEST_ENV "SDL_VIDEODRIVER=offscreen")
-
 # One test program per tests/ folder, each CTest test labelled with the folder's own name
-# (tests/platform/engine -> label "engine"), so `ctest -L engine` runs just that folder.
+# (tests/platform/engine -> label "engine"), so `ctest -L engine` runs just that folder. The
+# programs link the game's test support (HeadlessEngine) unless ENGINE_SUPPORT says the folder
+# needs only the engine's. The test presets run every test without a display or sound device.
 function(citydrive_add_tests folder)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "ENGINE_SUPPORT" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -36,11 +34,15 @@ function(citydrive_add_tests folder)
   set(exe "test_${exe}")
   add_executable(${exe} ${sources})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${exe} PRIVATE ${T_DEPS} citydrive_testsupport GTest::gtest_main GTest::gmock)
+  if(T_ENGINE_SUPPORT)
+    set(support citydrive_testsupport_engine)
+  else()
+    set(support citydrive_testsupport)
+  endif()
+  target_link_libraries(${exe} PRIVATE ${T_DEPS} ${support} GTest::gtest_main GTest::gmock)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES LABELS "${label}"
-    ENVIRONMENT "${CITYDRIVE_TEST_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

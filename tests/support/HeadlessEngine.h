@@ -1,34 +1,18 @@
 #pragma once
-// The fixture most tests stand on: a real engine with no window and no sound device, a fresh
-// data folder with its own preference store, and a seeded random generator. Step it frame by
-// frame at the play frame length (1/60 s) and the run is the same every time.
+// The fixture most tests stand on: a bare engine (BareEngine: no window, no sound device, a
+// fresh data folder with its own preference store, a seeded random generator) with the game
+// set up on it as every run of the game does: every component type registered and the
+// platform systems installed.
 
 #include <cstdint>
-#include <memory>
 
-#include "platform/engine/Engine.h"
-#include "support/TempDataFolder.h"
+#include "support/BareEngine.h"
 
 namespace testsupport {
 
-class HeadlessEngine {
+class HeadlessEngine : public BareEngine {
 public:
-  static constexpr double kFrame = 1.0 / 60.0;
-
   explicit HeadlessEngine(std::uint64_t seed = 1, engine::Engine::Options options = {});
-  ~HeadlessEngine();
-
-  engine::Engine& engine() { return *engine_; }
-  engine::Engine* operator->() { return engine_.get(); }
-  TempDataFolder& data() { return data_; }
-
-  void Step(int frames = 1, double dt = kFrame);
-  // Runs frames of `dt` until `seconds` of real frame time have passed.
-  void RunFor(double seconds, double dt = kFrame);
-
-private:
-  TempDataFolder data_;
-  std::unique_ptr<engine::Engine> engine_;
 };
 
 } // namespace testsupport

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "support/HeadlessEngine.h"
+#include "support/BareEngine.h"
 
 using engine::Component;
 using engine::Engine;
@@ -64,7 +64,7 @@ Recorder* AddRecorder(Object& o, const std::string& who, bool sequence = false) 
 
 TEST(Lifecycle, HooksArriveInTheDocumentedOrder) {
   g_record.clear();
-  testsupport::HeadlessEngine h;
+  testsupport::BareEngine h;
   Engine& e = h.engine();
 
   // Added to an active object: created and enabled at once, inside the add (frame 0: before any
@@ -145,7 +145,7 @@ TEST(Lifecycle, HooksArriveInTheDocumentedOrder) {
 }
 
 TEST(Lifecycle, OnlyComponentsThatOverrideAHookJoinItsList) {
-  testsupport::HeadlessEngine h;
+  testsupport::BareEngine h;
   Object* o = h->CreateObject("O");
   for (int i = 0; i < 10; ++i) o->AddComponent<Silent>();
   o->AddComponent<Recorder>();
@@ -156,7 +156,7 @@ TEST(Lifecycle, OnlyComponentsThatOverrideAHookJoinItsList) {
 
 TEST(Lifecycle, ComponentEnabledBeforeItsFirstFrameStartsOnlyWhenEnabledAgain) {
   g_record.clear();
-  testsupport::HeadlessEngine h;
+  testsupport::BareEngine h;
   Object* o = h->CreateObject("O");
   Recorder* r = AddRecorder(*o, "r");
   r->SetEnabled(false);
@@ -178,7 +178,7 @@ TEST(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
       throw std::runtime_error("boom");
     }
   };
-  testsupport::HeadlessEngine h;
+  testsupport::BareEngine h;
   Object* o = h->CreateObject("O");
   auto* t = o->AddComponent<Thrower>();
   AddRecorder(*o, "after");

@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
-#include "support/HeadlessEngine.h"
+#include "support/BareEngine.h"
 #include "support/TempAssets.h"
 
 using engine::Component;
@@ -69,7 +69,7 @@ public:
 };
 
 struct SceneFixture : ::testing::Test {
-  testsupport::HeadlessEngine h;
+  testsupport::BareEngine h;
   testsupport::TempAssets assets{h.data().path()};
 
   SceneFixture() {

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "support/HeadlessEngine.h"
+#include "support/BareEngine.h"
 
 using engine::Component;
 using engine::Object;
@@ -25,7 +25,7 @@ public:
 };
 
 struct Fixture : ::testing::Test {
-  testsupport::HeadlessEngine h;
+  testsupport::BareEngine h;
   Object* obj = h->CreateObject("Host");
   Host* host = obj->AddComponent<Host>();
 };

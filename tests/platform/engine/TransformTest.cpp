@@ -6,7 +6,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/engine/Engine.h"
-#include "support/HeadlessEngine.h"
+#include "support/BareEngine.h"
 
 using engine::Object;
 using engine::Space;
@@ -45,7 +45,7 @@ TEST(Transform, EulerAnglesRoundTripAndFollowTheAxisConvention) {
 }
 
 TEST(Transform, HierarchyKeepsWorldPoseAndConvertsPoints) {
-  testsupport::HeadlessEngine h;
+  testsupport::BareEngine h;
   Object* parent = h->CreateObject("Parent");
   Object* child = h->CreateObject("Child");
   Transform& p = parent->GetTransform();
@@ -74,7 +74,7 @@ TEST(Transform, HierarchyKeepsWorldPoseAndConvertsPoints) {
 }
 
 TEST(Transform, LookAtAndRotate) {
-  testsupport::HeadlessEngine h;
+  testsupport::BareEngine h;
   Transform& t = h->CreateObject("T")->GetTransform();
   t.SetPosition({1, 0, 1});
   t.LookAt({1, 0, -9});
