@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -20,6 +21,7 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/FontCheck.h"
 
 namespace ui {
 
@@ -27,7 +29,16 @@ namespace {
 
 constexpr int kFirst = 32;
 constexpr int kCount = 256 - kFirst;
+constexpr const char* kDefaultName = "DejaVuSans";
 const char* const kSystemFolder = "/usr/share/fonts/truetype/dejavu/";
+// The system fonts a name may stand for: the DejaVu family's files, by their own names. Nothing
+// else outside the assets is ever opened for a font.
+constexpr const char* kSystemFonts[] = {
+    "DejaVuSans",          "DejaVuSans-Bold",          "DejaVuSans-Oblique",     "DejaVuSans-BoldOblique",
+    "DejaVuSansMono",      "DejaVuSansMono-Bold",      "DejaVuSansMono-Oblique", "DejaVuSansMono-BoldOblique",
+    "DejaVuSerif",         "DejaVuSerif-Bold",         "DejaVuSerif-Italic",     "DejaVuSerif-BoldItalic",
+    "DejaVuSansCondensed", "DejaVuSansCondensed-Bold", "DejaVuSerifCondensed",   "DejaVuSerifCondensed-Bold",
+};
 
 std::map<std::string, std::unique_ptr<DrawFont>>& Fonts() {
   static std::map<std::string, std::unique_ptr<DrawFont>> fonts;
@@ -39,26 +50,72 @@ std::map<std::string, std::vector<unsigned char>>& Files() {
   return files;
 }
 
-// The font file's bytes (read once); empty when there is none.
+std::string Shown(const std::string& name) {
+  std::string out;
+  for (char c : name) out += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+  return out;
+}
+
+bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !bytes.empty();
+}
+
+// The file for a font name: assets/fonts/<name>.ttf, else the system font of that name from the
+// fixed list. Empty when there is none, when the name is not a plain file name, or when the
+// bytes are not a font the baker can read safely (each logged once per name).
 const std::vector<unsigned char>& FileFor(const std::string& name) {
   auto& files = Files();
   if (auto it = files.find(name); it != files.end()) return it->second;
-  std::vector<std::filesystem::path> candidates;
-  if (!name.empty())
-    if (auto p = engine::Assets::Resolve("fonts/" + name, ".ttf")) candidates.push_back(*p);
-  candidates.push_back(std::string(kSystemFolder) + (name.empty() ? "DejaVuSans" : name) + ".ttf");
-  std::vector<unsigned char> bytes;
-  for (const auto& path : candidates) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!bytes.empty()) break;
+  std::vector<unsigned char>& bytes = files[name];
+  const std::string shown = name.empty() ? kDefaultName : Shown(name);
+  if (!DrawFont::NameAllowed(name)) {
+    engine::Log::Warning("font name refused (not a plain name): " + shown);
+    return bytes;
   }
-  if (bytes.empty()) engine::Log::Warning("font not found: " + (name.empty() ? std::string("DejaVuSans") : name));
-  return files[name] = std::move(bytes);
+  std::optional<std::filesystem::path> path;
+  if (!name.empty()) path = engine::Assets::Resolve("fonts/" + name, ".ttf");
+  if (!path) {
+    const std::string system = name.empty() ? kDefaultName : name;
+    for (const char* known : kSystemFonts)
+      if (system == known) path = std::filesystem::path(kSystemFolder) / (system + ".ttf");
+  }
+  if (!path || !ReadFile(*path, bytes)) {
+    bytes.clear();
+    engine::Log::Warning("font not found: " + shown);
+    return bytes;
+  }
+  std::string why;
+  if (!FontCheck::Usable(bytes, kFirst, kCount, why)) {
+    engine::Log::Error("font " + shown + " is not a usable TrueType font (" + why + "); not used");
+    bytes.clear();
+  }
+  return bytes;
 }
 
 } // namespace
+
+bool DrawFont::NameAllowed(const std::string& name) {
+  if (name.size() > 128 || name == "." || name == "..") return false;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    // No NUL, no control characters, no path steps.
+    if (u < 32 || u == 127 || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return name.empty() || name.front() != '.';
+}
+
+std::unique_ptr<DrawFont> DrawFont::Make(const std::vector<unsigned char>& file, int pixelSize, std::string& why) {
+  if (!FontCheck::Usable(file, kFirst, kCount, why)) return nullptr;
+  auto font = std::make_unique<DrawFont>();
+  if (!font->Bake(file, pixelSize)) {
+    why = "the glyphs do not fit an atlas";
+    return nullptr;
+  }
+  return font;
+}
 
 const DrawFont* DrawFont::Find(const std::string& name, int pixelSize) {
   pixelSize = pixelSize < 4 ? 4 : (pixelSize > 256 ? 256 : pixelSize);
@@ -71,8 +128,16 @@ const DrawFont* DrawFont::Find(const std::string& name, int pixelSize) {
     font = std::make_unique<DrawFont>();
     font->key_ = key;
     if (!font->Bake(file, pixelSize)) {
-      engine::Log::Warning("font not usable: " + key);
+      engine::Log::Warning("font not usable: " + Shown(key));
       font.reset();
+    }
+  }
+  // A named font that cannot be had draws in the default font; the atlas keeps the name's key,
+  // so the renderer finds the same glyphs by it.
+  if (!font && !name.empty()) {
+    if (const DrawFont* fallback = Find({}, pixelSize)) {
+      font = std::make_unique<DrawFont>(*fallback);
+      font->key_ = key;
     }
   }
   return (fonts[key] = std::move(font)).get();

@@ -1,7 +1,8 @@
 #pragma once
 // A TrueType font baked at one pixel size into an alpha atlas (stb_truetype), for drawing
 // texts. Fonts are named like Text::font: empty is the game's default (DejaVu Sans); a name is
-// assets/fonts/<name>.ttf, else the DejaVu family's file of that name ("DejaVuSans-Bold").
+// assets/fonts/<name>.ttf, else the system's DejaVu file of that name ("DejaVuSans-Bold", from a
+// fixed list). Every file is checked before baking: one that is not a font is refused.
 // Latin-1 is baked; other characters draw as '?'.
 
 #include <cstdint>
@@ -22,9 +23,15 @@ public:
     float advance = 0.0f;
   };
 
-  // The font at `pixelSize` (made on first use, then kept); null when no font file is found
-  // (logged once).
+  // The font at `pixelSize` (made on first use, then kept). A name that is refused, missing or
+  // not a usable font draws in the default font (logged once); null only when the default
+  // font itself cannot be had.
   static const DrawFont* Find(const std::string& name, int pixelSize);
+  // A font name is a plain file name: no NUL or control characters, no '/', '\\' or ':', not
+  // starting with '.'; empty is the default font.
+  static bool NameAllowed(const std::string& name);
+  // Bakes font bytes (checked first); null with the reason when they are not a usable font.
+  static std::unique_ptr<DrawFont> Make(const std::vector<unsigned char>& file, int pixelSize, std::string& why);
   static void Forget();
 
   const std::string& AtlasKey() const { return key_; }

@@ -1,0 +1,131 @@
+// Font files and font names from data: a file that is not a font never reaches the baker, and a
+// name never opens a file outside the assets or the fixed system fonts. Real files throughout.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/ui/DrawFont.h"
+#include "support/TempAssets.h"
+#include "support/TempDataFolder.h"
+
+namespace {
+
+const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+std::string ReadAll(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Logged(const std::string& part) {
+  for (const engine::LogLine& l : engine::Log::Lines())
+    if (l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// Monospaced glyphs all advance alike; DejaVu Sans gives 'i' and 'W' very different widths.
+bool DrawsMonospaced(const ui::DrawFont& f) { return f.GlyphFor('i').advance == f.GlyphFor('W').advance; }
+
+class DrawFontFiles : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ui::DrawFont::Forget();
+    engine::Log::Clear();
+    ASSERT_FALSE(ReadAll(kSans).empty()) << "DejaVu Sans (fonts-dejavu-core) is needed";
+  }
+  void TearDown() override { ui::DrawFont::Forget(); }
+  testsupport::TempDataFolder folder;
+  testsupport::TempAssets assets{folder.path()};
+};
+
+} // namespace
+
+// Each of these once crashed the game inside the font parser as soon as a text used it.
+TEST_F(DrawFontFiles, BytesThatAreNotAFontDrawInTheDefaultFont) {
+  const std::string sans = ReadAll(kSans);
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"text", "This is not a font at all, just words.\n"},
+      {"zeros", std::string(4096, '\0')},
+      {"tiny", std::string("\x00\x01\x00", 3)},
+      {"empty-tables", std::string("\x00\x01\x00\x00\x00\x40", 6) + std::string(64, '\xff')},
+      {"cut", sans.substr(0, 2000)},
+      {"headless", sans.substr(0, 12) + std::string(sans.size() - 12, '\0')},
+  };
+  // Byte-flipped copies of a real font, the kind of damage a bad download does.
+  std::mt19937 rng(19);
+  for (int copy = 0; copy < 40; ++copy) {
+    std::string flipped = sans;
+    for (int k = 0; k < 24; ++k) {
+      // Most damage that matters sits in the tables' headers near the start of the file.
+      const std::size_t limit = copy % 2 ? flipped.size() : 4096;
+      flipped[std::uniform_int_distribution<std::size_t>(0, limit - 1)(rng)] ^= static_cast<char>(1 << (rng() % 8));
+    }
+    files.emplace_back("flipped" + std::to_string(copy), flipped);
+  }
+  const ui::DrawFont* fallback = ui::DrawFont::Find("", 14);
+  ASSERT_NE(fallback, nullptr);
+  int refused = 0;
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    assets.Write("fonts/" + name + ".ttf", bytes);
+    const ui::DrawFont* f = ui::DrawFont::Find(name, 14);
+    ASSERT_NE(f, nullptr);
+    EXPECT_GT(f->Measure("Citydrive"), 0.0f);
+    if (Logged("font " + name + " is not a usable TrueType font")) ++refused;
+  }
+  // Every file that is plainly not a font is refused with its log line.
+  EXPECT_GE(refused, 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(Logged("font " + files[static_cast<std::size_t>(i)].first + " is not a usable TrueType font"))
+        << files[static_cast<std::size_t>(i)].first;
+}
+
+TEST_F(DrawFontFiles, AGoodFontInTheAssetsIsUsed) {
+  assets.Write("fonts/Mono.ttf", ReadAll(kMono));
+  const ui::DrawFont* f = ui::DrawFont::Find("Mono", 14);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(DrawsMonospaced(*f));
+  EXPECT_FALSE(DrawsMonospaced(*ui::DrawFont::Find("", 14)));
+  // A system font of the fixed list, by its own name.
+  EXPECT_TRUE(DrawsMonospaced(*ui::DrawFont::Find("DejaVuSansMono", 14)));
+}
+
+// A name from a scene file must not reach a file outside the assets: neither by path steps
+// into the system folder's lookup, nor by a NUL that would cut the ".ttf" off the name.
+TEST_F(DrawFontFiles, NamesThatLeaveTheAssetsAreRefused) {
+  const std::filesystem::path outside = folder.path() / "outside";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "Mono.ttf", std::ios::binary) << ReadAll(kMono);
+  std::ofstream(outside / "Mono", std::ios::binary) << ReadAll(kMono);
+  // From the system font folder, enough steps up reach the root.
+  const std::string up = "../../../../../../../../..";
+  const std::string target = up + (outside / "Mono").string();
+  const std::vector<std::string> names = {
+      target,
+      target + std::string(1, '\0'),
+      std::string("DejaVuSansMono") + std::string(1, '\0') + "x",
+      "../outside/Mono",
+      "..",
+      ".hidden",
+      "sub\\Mono",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    const ui::DrawFont* f = ui::DrawFont::Find(name, 14);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(DrawsMonospaced(*f)) << "a file outside the assets was opened";
+    EXPECT_FALSE(ui::DrawFont::NameAllowed(name));
+  }
+  EXPECT_TRUE(Logged("font name refused (not a plain name)"));
+  // A symbolic link inside the assets that points outside is refused by the asset lookup.
+  std::filesystem::create_directories(assets.path() / "fonts");
+  std::filesystem::create_symlink(outside / "Mono.ttf", assets.path() / "fonts" / "Linked.ttf");
+  EXPECT_FALSE(DrawsMonospaced(*ui::DrawFont::Find("Linked", 14)));
+}
