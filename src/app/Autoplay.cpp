@@ -232,6 +232,14 @@ Autoplay::Outcome Autoplay::Step() {
   }
   maxSpeed_ = std::max(maxSpeed_, car->Speed());
   if (traffic::TrafficSystem* t = gc->trafficComponent.Get()) maxTraffic_ = std::max(maxTraffic_, t->LiveCars());
+  // An empty tank stops game time until the player leaves the scene: the plan ends here, with
+  // what it has done so far.
+  if (gc->isRefilling) {
+    Print("the tank is empty after " + Seconds(gameSeconds_) + " s");
+    Stop();
+    phase_ = Phase::Finished;
+    return plan_ == "cruise" || losses_ == 0 ? Outcome::Done : Outcome::Lost;
+  }
 
   if (phase_ == Phase::Reach) {
     engine::Object* goal = reach_.Get();

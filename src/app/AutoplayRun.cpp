@@ -28,14 +28,15 @@ int AutoplayRun::Play(engine::Engine& engine, const std::string& plan, Mode mode
     return 1;
   }
   MenuPath path(engine, out, mode);
-  double walked = 0;
+  long long walked = 0; // frames
   while (path.Step() != MenuPath::Outcome::InGame) {
-    if (walked > kMenuSeconds) {
-      out << "autoplay: no way from the first scene into " << kScene << " after " << walked << " s\n";
+    if (walked > static_cast<long long>(kMenuSeconds * kFramesPerSecond)) {
+      out << "autoplay: no way from the first scene into " << kScene << " after "
+          << static_cast<double>(walked) / kFramesPerSecond << " s\n";
       return 1;
     }
     if (!frame()) return 1;
-    walked += engine::Time::DeltaTime();
+    ++walked;
   }
   // Two frames: the scene starts and the car is on the ground.
   for (int i = 0; i < 2; ++i)
@@ -48,15 +49,19 @@ int AutoplayRun::Play(engine::Engine& engine, const std::string& plan, Mode mode
     out << autoplay.Summary() << '\n';
     return 1;
   }
+  // The limit counts frames played (1/60 s each), not game time: game time stands still while
+  // the tank is empty or the game is paused, and a run must end whatever happens in it.
   const double limit = plan == "cruise" ? seconds + 5.0 : kMissionPlanSeconds;
+  const auto frameLimit = static_cast<long long>(limit * kFramesPerSecond);
   Autoplay::Outcome outcome = Autoplay::Outcome::Playing;
-  double played = 0;
-  while (outcome == Autoplay::Outcome::Playing && played < limit) {
+  long long frames = 0;
+  while (outcome == Autoplay::Outcome::Playing && frames < frameLimit) {
     if (!frame()) break;
-    played += engine::Time::DeltaTime();
+    ++frames;
     outcome = autoplay.Step();
   }
-  if (outcome == Autoplay::Outcome::Playing) out << "autoplay: the plan is not done after " << played << " s\n";
+  if (outcome == Autoplay::Outcome::Playing)
+    out << "autoplay: the plan is not done after " << static_cast<double>(frames) / kFramesPerSecond << " s\n";
   autoplay.Stop();
   out << autoplay.Summary() << '\n';
   return outcome == Autoplay::Outcome::Done || outcome == Autoplay::Outcome::Won ? 0 : 1;

@@ -20,6 +20,8 @@ public:
   static constexpr double kMissionPlanSeconds = 1800.0;
   // Game seconds the way from the first scene into the game may take (two loading bars).
   static constexpr double kMenuSeconds = 90.0;
+  // Autoplay frames are 1/60 s of play each.
+  static constexpr double kFramesPerSecond = 60.0;
 
   // Runs one frame; false ends the run early (the window closed, Ctrl+C).
   using FrameFn = std::function<bool()>;

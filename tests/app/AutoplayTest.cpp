@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "platform/engine/Assets.h"
 #include "support/SqliteFile.h"
 #include "support/TempDataFolder.h"
 
@@ -103,6 +106,28 @@ TEST(Autoplay, UnknownPlanFailsWithExitOne) {
   const Played p = Autoplay(d.path() / "u", "--seed 1 --autoplay flying");
   EXPECT_EQ(p.exit, 1);
   EXPECT_NE(p.out.find("unknown plan"), std::string::npos) << p.out;
+}
+
+// An empty tank stops game time; the run still ends (by itself, at once) with the plan's
+// result. The game's own assets with every tank nearly empty, so the tank runs dry in seconds.
+TEST(Autoplay, AnEmptyTankEndsThePlan) {
+  testsupport::TempDataFolder d;
+  const std::filesystem::path assets = d.path() / "assets";
+  std::filesystem::copy(engine::Assets::Root(), assets, std::filesystem::copy_options::recursive);
+  for (const char* car : {"Hatch", "Pickup", "Saloon"}) {
+    const std::filesystem::path file = assets / "vehicles" / (std::string(car) + ".json");
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(file));
+    j["tankCapacity"] = 0.2;
+    std::ofstream(file) << j.dump(2);
+  }
+  setenv("CITYDRIVE_ASSETS", assets.c_str(), 1);
+  // Without an end of its own the run would spin until the test times out.
+  const Played p = Autoplay(d.path() / "dry", "--seed 1 --autoplay cruise --seconds 3000");
+  unsetenv("CITYDRIVE_ASSETS");
+  ASSERT_EQ(p.exit, 0) << p.out;
+  EXPECT_NE(p.out.find("the tank is empty after"), std::string::npos) << p.out;
+  EXPECT_EQ(p.summary["result"], "none");
+  EXPECT_LT(p.summary["gameSeconds"].get<double>(), 60.0);
 }
 
 // Every mission of the table, one after the other, in one scene: each is won within its
