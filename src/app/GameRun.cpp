@@ -24,6 +24,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/InstanceLock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PrefStore.h"
@@ -153,6 +154,19 @@ int GameRun::Run() {
   device::Application::Reset();
 
   const std::filesystem::path dataDir = engine::DataFolder::Resolve(cl_.dataDir);
+  // One game per data folder: two would each save over the other's progress.
+  std::unique_ptr<engine::InstanceLock> folderLock;
+  if (!dataDir.empty()) {
+    engine::InstanceLock::Outcome lock;
+    folderLock = engine::InstanceLock::Take(dataDir, lock);
+    if (lock == engine::InstanceLock::Outcome::HeldByOther) {
+      std::fprintf(stderr, "citydrive: another copy of the game is using the data folder %s; close it first\n",
+                   dataDir.c_str());
+      return 1;
+    }
+    if (lock == engine::InstanceLock::Outcome::Unavailable)
+      engine::Log::Warning("Data folder " + dataDir.string() + " cannot be locked; another copy of the game could share it");
+  }
   if (!dataDir.empty())
     engine::Prefs::Use(std::make_unique<engine::PrefStore>(dataDir / "prefs.db"));
   else

@@ -41,6 +41,15 @@ std::optional<nlohmann::json> SceneManager::ReadData(const std::string& name) co
   return Assets::LoadJson("scenes/" + name);
 }
 
+bool SceneManager::Usable(const std::string& name, const std::optional<nlohmann::json>& data) const {
+  // A scene file that is there but cannot be read is an error, not an empty scene.
+  if (Assets::Exists("scenes/" + name) && !(data && data->is_object())) {
+    Log::Error("scene " + name + " cannot be loaded: its file is damaged or not a scene object");
+    return false;
+  }
+  return true;
+}
+
 Scene* SceneManager::Active() const { return engine_.ActiveScene(); }
 
 bool SceneManager::Load(const std::string& name) {
@@ -48,11 +57,13 @@ bool SceneManager::Load(const std::string& name) {
     Log::Error("scene not found: " + name);
     return false;
   }
+  const auto data = ReadData(name);
+  if (!Usable(name, data)) return false;
   if (engine_.InFrame()) {
     requested_ = name;
     return true;
   }
-  SwitchTo(name, ReadData(name));
+  SwitchTo(name, data);
   return true;
 }
 
@@ -97,6 +108,7 @@ void SceneManager::PollLoads() {
         load->pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
       load->data_ = load->pending_.get();
       load->ready_ = true;
+      if (!Usable(load->sceneName_, load->data_)) load->failed_ = true;
     }
   }
 }
@@ -107,12 +119,14 @@ void SceneManager::SwitchIfRequested() {
   if (requested_) {
     const std::string name = *requested_;
     requested_.reset();
-    SwitchTo(name, ReadData(name));
+    // The file was readable when the load was asked for; one spoilt since keeps the scene.
+    const auto data = ReadData(name);
+    if (Usable(name, data)) SwitchTo(name, data);
     return;
   }
   for (std::size_t i = 0; i < background_.size(); ++i) {
     auto load = background_[i];
-    if (!load->ready_ || !load->allowActivation_) continue;
+    if (!load->ready_ || !load->allowActivation_ || load->failed_) continue;
     background_.erase(background_.begin() + static_cast<long>(i));
     SwitchTo(load->sceneName_, load->data_);
     load->done_ = true;
@@ -147,8 +161,10 @@ Scene* SceneManager::LoadAdditive(const std::string& name) {
     Log::Error("scene not found: " + name);
     return nullptr;
   }
+  const auto data = ReadData(name);
+  if (!Usable(name, data)) return nullptr;
   Scene* previous = engine_.ActiveScene();
-  Scene* scene = Build(name, ReadData(name));
+  Scene* scene = Build(name, data);
   if (previous) engine_.activeScene_ = previous;
   return scene;
 }

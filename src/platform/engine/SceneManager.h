@@ -39,7 +39,8 @@ public:
   void RegisterBuilder(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
   bool Exists(const std::string& name) const;
 
-  // False (with an error line) when no scene of that name or position exists.
+  // False (with an error line) when no scene of that name or position exists, or its file is
+  // there but damaged (the scenes loaded stay as they are).
   bool Load(const std::string& name);
   bool Load(int orderIndex);
   std::shared_ptr<SceneLoad> LoadInBackground(const std::string& name);
@@ -57,6 +58,8 @@ public:
 
 private:
   std::optional<nlohmann::json> ReadData(const std::string& name) const;
+  // False (logged) when the scene has a file that did not read as a scene object.
+  bool Usable(const std::string& name, const std::optional<nlohmann::json>& data) const;
   Scene* Build(const std::string& name, const std::optional<nlohmann::json>& data);
   void SwitchTo(const std::string& name, const std::optional<nlohmann::json>& data);
 
