@@ -258,8 +258,12 @@ TEST_F(SceneTest, MalformedSceneDataDoesNotCrash) {
   WriteScene("Broken", R"({"objects": [{"name": 5, "components": "x", "children": [1, {"id": "a"}]}, 7]})");
   WriteScene("NotJson", "{ this is not json");
   EXPECT_TRUE(h->Scenes().Load("Broken"));
-  EXPECT_TRUE(h->Scenes().Load("NotJson"));
+  // A file that is not a scene at all is not loaded: the scene before it stays.
+  EXPECT_FALSE(h->Scenes().Load("NotJson"));
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "not valid JSON"));
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "scene NotJson cannot be loaded"));
+  ASSERT_NE(h->Scenes().Active(), nullptr);
+  EXPECT_EQ(h->Scenes().Active()->Name(), "Broken");
   h.Step(1);
 }
 
