@@ -5,6 +5,8 @@
 #include "platform/animation/Avatar.h"
 #include "platform/animation/HumanFigure.h"
 #include "platform/animation/HumanPoses.h"
+#include "platform/animation/IkPassListener.h"
+#include "platform/animation/SteeringLean.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -24,6 +26,16 @@ void Animator::OnCreated() {
 }
 
 void Animator::OnFrame() { Evaluate(static_cast<float>(engine::Time::DeltaTime())); }
+
+void Animator::OnIk(int layer) {
+  // By index: a listener may add components.
+  const auto& components = GetObject().Components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    engine::Component* c = components[i].get();
+    if (auto* listener = dynamic_cast<IkPassListener*>(c); listener && c->IsEffectivelyEnabled()) listener->OnAnimatorIK(layer);
+  }
+  if (HumanFigure* f = figure_.Get()) ik_.Apply(*f);
+}
 
 // --- Parameters ------------------------------------------------------------------------------
 
@@ -119,7 +131,11 @@ Pose Animator::StatePose(HumanState s, float t) const {
   const Avatar& a = CurrentAvatar();
   switch (s) {
   case HumanState::Walk: return HumanPoses::Walk(a, t, GetFloat("Speed"));
-  case HumanState::Seated: return HumanPoses::Seated(a, t);
+  case HumanState::Seated: {
+    Pose p = HumanPoses::Seated(a, t);
+    SteeringLean::Apply(p, GetFloat(SteeringLean::kParameter));
+    return p;
+  }
   case HumanState::Idle: break;
   }
   return HumanPoses::Idle(a, t);

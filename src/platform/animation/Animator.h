@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "platform/animation/HumanIk.h"
 #include "platform/animation/HumanJoint.h"
 #include "platform/animation/Pose.h"
 #include "platform/engine/Component.h"
@@ -46,6 +47,8 @@ public:
 
   void OnCreated() override;
   void OnFrame() override;
+  // The IK pass: IkPassListener components on this object set goals, then they are applied.
+  void OnIk(int layer) override;
 
   // --- Parameters --------------------------------------------------------------------------
   void SetBool(const std::string& name, bool value);
@@ -72,6 +75,9 @@ public:
   engine::Transform* Joint(HumanJoint j) const;
   // Evaluates and writes the pose now (the every-frame pass does this on its own).
   void Evaluate(float dt);
+  // Inverse-kinematics goals and look-at, applied in the IK pass after the pose.
+  HumanIk& Ik() { return ik_; }
+  const HumanIk& Ik() const { return ik_; }
 
   static void Describe(engine::TypeBuilder<Animator>& t);
 
@@ -96,6 +102,7 @@ private:
   Pose pose_;
   float stateTime_ = 0.0f;
   float blendElapsed_ = 0.0f;
+  HumanIk ik_;
 };
 
 } // namespace animation
