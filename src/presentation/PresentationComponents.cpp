@@ -2,9 +2,11 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "presentation/DisableObject.h"
+#include "presentation/DriverAnimator.h"
 #include "presentation/EnableAfterTime.h"
 #include "presentation/FPSCounter.h"
 #include "presentation/GraphicsOptions.h"
+#include "presentation/IkControll.h"
 #include "presentation/MatColorAnimator.h"
 #include "presentation/NeverSleep.h"
 #include "presentation/OnDisableEvent.h"
@@ -26,4 +28,6 @@ void RegisterPresentationComponents() {
   r.Register<NeverSleep>("NeverSleep");
   r.Register<DisableObject>("DisableObject");
   r.Register<FPSCounter>("FPSCounter");
+  r.Register<IkControll>("IkControll");
+  r.Register<DriverAnimator>("DriverAnimator");
 }
