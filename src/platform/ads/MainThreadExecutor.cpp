@@ -1,9 +1,8 @@
 #include "platform/ads/MainThreadExecutor.h"
 
-#include <exception>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/Guard.h"
 
 namespace ads {
 
@@ -21,13 +20,7 @@ void MainThreadExecutor::Drain() {
   }
   for (auto& action : now) {
     // One failing handler must not take the others (or the frame) with it.
-    try {
-      action();
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("ad network: a main-thread action failed: ") + e.what());
-    } catch (...) {
-      engine::Log::Error("ad network: a main-thread action failed");
-    }
+    engine::Guard::Run([] { return std::string("ad network: a main-thread action"); }, action);
   }
 }
 

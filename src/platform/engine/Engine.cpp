@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cassert>
+#include <typeinfo>
 #include <unordered_set>
+#include <utility>
 
+#include "platform/engine/Guard.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefStore.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -28,22 +32,18 @@ int HookIndex(std::uint32_t bit) {
 constexpr std::uint32_t kListedHooks[kHookCount] = {kHookFrame, kHookPhysicsStep, kHookLateFrame, kHookGui, kHookIk};
 constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
-// Out of line, so the guard around every hook call stays small enough to inline.
-[[gnu::noinline, gnu::cold]] void ReportThrow(Component& c, const char* hook, const char* what) {
-  Log::Error(std::string(hook) + " of " + c.TypeName() + " on " + c.GetObject().Name() + " threw" +
-             (what ? std::string(": ") + what : std::string()));
-}
-
-// Runs a hook with the guarantee that nothing thrown escapes into the frame loop.
+// A hook call through the engine's guard: a throw is logged with the hook, type and object.
 template <class Fn>
 inline void Guarded(Component& c, const char* hook, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    ReportThrow(c, hook, e.what());
-  } catch (...) {
-    ReportThrow(c, hook, nullptr);
-  }
+  Guard::Run([&] { return std::string(hook) + " of " + c.TypeName() + " on " + c.GetObject().Name(); },
+             std::forward<Fn>(fn));
+}
+
+// The same for an engine system's call: the system is named by its class.
+template <class Fn>
+inline void GuardedSystem(EngineSystem& s, const char* call, Fn&& fn) {
+  Guard::Run([&] { return std::string(call) + " of system " + TypeRegistry::Demangle(typeid(s).name()); },
+             std::forward<Fn>(fn));
 }
 
 } // namespace
@@ -91,6 +91,12 @@ void Engine::Step(double dt) {
     return;
   }
   inFrame_ = true;
+  // Whatever happens inside, the frame ends with this call: a throw that got past the guards
+  // must not leave the engine refusing every later frame.
+  struct FrameScope {
+    bool& inFrame;
+    ~FrameScope() { inFrame = false; }
+  } frameScope{inFrame_};
   if (dt < 0) dt = 0;
   const double frameTime = std::min(dt, options_.maxFrameTime);
   Time::frameCount_ += 1;
@@ -102,7 +108,7 @@ void Engine::Step(double dt) {
 
   scenes_->PollLoads();
   RunStarts();
-  ForEachSystem([](EngineSystem& s) { s.FrameBegin(); });
+  ForEachSystem([](EngineSystem& s) { GuardedSystem(s, "frame begin", [&] { s.FrameBegin(); }); });
 
   // Fixed physics steps for the game time that has built up.
   accumulator_ += Time::deltaTime_;
@@ -117,7 +123,7 @@ void Engine::Step(double dt) {
     ++steps;
     Time::inPhysicsStep_ = true;
     RunHookList(1, [](Component& c) { Guarded(c, "physics step", [&] { c.OnPhysicsStep(); }); });
-    ForEachSystem([fixed](EngineSystem& s) { s.PhysicsStep(fixed); });
+    ForEachSystem([fixed](EngineSystem& s) { GuardedSystem(s, "physics step", [&] { s.PhysicsStep(fixed); }); });
     Time::inPhysicsStep_ = false;
   }
 
@@ -127,18 +133,17 @@ void Engine::Step(double dt) {
   RunHookList(4, [](Component& c) { Guarded(c, "ik", [&] { c.OnIk(0); }); });
   RunHookList(2, [](Component& c) { Guarded(c, "late frame", [&] { c.OnLateFrame(); }); });
 
-  ForEachSystem([](EngineSystem& s) { s.Render(); });
+  ForEachSystem([](EngineSystem& s) { GuardedSystem(s, "render", [&] { s.Render(); }); });
   RunHookList(3, [](Component& c) { Guarded(c, "gui", [&] { c.OnGui(); }); });
 
   scheduler_.ResumeEndOfFrame();
-  ForEachSystem([dt](EngineSystem& s) { s.FrameEnd(dt); });
+  ForEachSystem([dt](EngineSystem& s) { GuardedSystem(s, "frame end", [&] { s.FrameEnd(dt); }); });
 
   ProcessDestroyQueue();
   scenes_->SwitchIfRequested();
   CompactLists();
   // Preference writes of this frame reach the disk now at the latest.
   Prefs::Store().Commit();
-  inFrame_ = false;
 }
 
 template <class Fn>
@@ -512,7 +517,7 @@ void Engine::UnloadScenes() {
   loaded_.clear();
   activeScene_ = nullptr;
   CompactLists();
-  ForEachSystem([](EngineSystem& s) { s.SceneUnloaded(); });
+  ForEachSystem([](EngineSystem& s) { GuardedSystem(s, "scene unloaded", [&] { s.SceneUnloaded(); }); });
 }
 
 void Engine::AdoptScene(std::unique_ptr<Scene> scene) {

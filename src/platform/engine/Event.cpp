@@ -40,6 +40,11 @@ void BoundCall::Invoke(const Argument& value) const {
   Log::Warning("event target " + o->Name() + " has no " + component);
 }
 
+std::string BoundCall::Describe() const {
+  const Object* o = target.Get();
+  return "event call " + component + "." + method + " on " + (o ? o->Name() : std::string("(gone)"));
+}
+
 bool ReadBoundCalls(std::vector<BoundCall>& calls, const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_array()) return false;
   calls.clear();

@@ -15,6 +15,7 @@
 
 #include "platform/engine/Argument.h"
 #include "platform/engine/FieldCodec.h"
+#include "platform/engine/Guard.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ struct BoundCall {
 
   // Runs the call; `value` is the event's own value, if it has one.
   void Invoke(const Argument& value) const;
+  // "event call Component.Method on Target", for log lines.
+  std::string Describe() const;
 };
 
 bool ReadBoundCalls(std::vector<BoundCall>& calls, const nlohmann::json& j, LoadContext& ctx);
@@ -56,10 +59,11 @@ public:
     const std::vector<BoundCall> bound = bound_;
     Argument value;
     if constexpr (sizeof...(Args) == 1) value = ToArgument(args...);
-    for (const BoundCall& call : bound) call.Invoke(value);
+    // Each listener runs guarded: one that throws is logged and the others still run.
+    for (const BoundCall& call : bound) Guard::Run([&] { return call.Describe(); }, [&] { call.Invoke(value); });
     const std::vector<Entry> runtime = runtime_;
     for (const Entry& e : runtime)
-      if (e.fn) e.fn(args...);
+      if (e.fn) Guard::Run([] { return std::string("event listener"); }, [&] { e.fn(args...); });
   }
 
   std::size_t BoundCount() const { return bound_.size(); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Guard.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -24,13 +25,7 @@ Sequence DelayedCall(double seconds, bool realTime, std::function<void()> fn) {
 
 void Sequence::promise_type::unhandled_exception() {
   // Exceptions never cross a component hook: the sequence ends and the error is logged.
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("timed sequence ended by an exception: ") + e.what());
-  } catch (...) {
-    Log::Error("timed sequence ended by an exception");
-  }
+  Guard::LogCurrentException("timed sequence");
 }
 
 bool Sequence::await_suspend(Handle parent) {

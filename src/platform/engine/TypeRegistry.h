@@ -69,13 +69,15 @@ public:
     return info;
   }
 
+  // The readable name of a C++ type from its typeid name (log lines).
+  static std::string Demangle(const char* mangled);
+
 private:
   template <class T>
   static std::string DefaultName() {
     return Demangle(typeid(T).name()); // replaced by the registered name
   }
   const TypeInfo& Add(const std::string& name, TypeInfo* info);
-  static std::string Demangle(const char* mangled);
 
   std::map<std::string, const TypeInfo*> types_;
 };

@@ -2,10 +2,9 @@
 // manifolds and sent to the components of both sides.
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/Guard.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/BodyRecord.h"
 #include "platform/physics/ColliderRecord.h"
@@ -35,13 +34,8 @@ void Deliver(engine::Object& object, std::uint32_t hook, const char* what, Fn&& 
   for (std::size_t i = 0; i < n && i < comps.size(); ++i) {
     engine::Component* c = comps[i].get();
     if (!c || !(c->Hooks() & hook) || !c->IsEffectivelyEnabled()) continue;
-    try {
-      fn(*c);
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string(what) + " of " + c->TypeName() + " on " + object.Name() + " threw: " + e.what());
-    } catch (...) {
-      engine::Log::Error(std::string(what) + " of " + c->TypeName() + " on " + object.Name() + " threw");
-    }
+    engine::Guard::Run([&] { return std::string(what) + " of " + c->TypeName() + " on " + object.Name(); },
+                       [&] { fn(*c); });
   }
 }
 
