@@ -1,57 +1,17 @@
 #include "game/GameControllerCalls.h"
 
 #include "game/DirectionArrow.h"
+#include "game/GameController.h"
 #include "platform/engine/Ref.h"
 #include "platform/vehicle/ChaseCamera.h"
 
-// The scene controller is built beside the sensor and the props; the calls bind to whatever
-// operations and fields it offers, so each side builds on its own.
-#if __has_include("game/GameController.h")
-#include "game/GameController.h"
-#define CITYDRIVE_HAS_GAME_CONTROLLER 1
-#else
-#define CITYDRIVE_HAS_GAME_CONTROLLER 0
-#endif
-
-namespace {
-
-template <class T>
-T* ToPtr(T* p) {
-  return p;
-}
-template <class T>
-T* ToPtr(const engine::Ref<T>& r) {
-  return r.Get();
-}
-
-#if CITYDRIVE_HAS_GAME_CONTROLLER
-using Controller = GameController;
-#else
-struct Controller {};
-#endif
-
-template <class G = Controller>
-G* Ins() {
-  if constexpr (requires { ToPtr(G::ins()); })
-    return ToPtr(G::ins());
-  else if constexpr (requires { ToPtr(G::ins); })
-    return ToPtr(G::ins);
-  else
-    return nullptr;
-}
-
-} // namespace
-
-// Each call: the controller when there is one, and the operation when it offers it.
-#define GC_CALL(expr)                                 \
-  do {                                                \
-    auto call = [&](auto* g) {                        \
-      if constexpr (requires { expr; }) expr;         \
-    };                                                \
-    if (auto* g = Ins()) call(g);                     \
+// Each call: made on the scene controller when there is one, skipped otherwise.
+#define GC_CALL(expr)                                  \
+  do {                                                 \
+    if (GameController* g = GameController::ins()) { expr; } \
   } while (0)
 
-bool GameControllerCalls::Exists() { return Ins() != nullptr; }
+bool GameControllerCalls::Exists() { return GameController::ins() != nullptr; }
 
 void GameControllerCalls::CPandDistenceShow(int required, int scored) { GC_CALL(g->CPandDistenceShow(required, scored)); }
 void GameControllerCalls::CPandDistenceShow(bool status) { GC_CALL(g->CPandDistenceShow(status)); }
@@ -76,12 +36,12 @@ void GameControllerCalls::SetStartTimer(bool value) { GC_CALL(g->startTimer = va
 
 DirectionArrow* GameControllerCalls::dirArrow() {
   DirectionArrow* out = nullptr;
-  GC_CALL(out = ToPtr(g->dirArrow));
+  GC_CALL(out = g->dirArrow.Get());
   return out;
 }
 
 vehicle::ChaseCamera* GameControllerCalls::vehicleCamera() {
   vehicle::ChaseCamera* out = nullptr;
-  GC_CALL(out = ToPtr(g->vehicleCamera));
+  GC_CALL(out = g->vehicleCamera.Get());
   return out;
 }
