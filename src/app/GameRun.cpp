@@ -56,7 +56,9 @@ bool StopRequested() { return g_stop || device::Application::QuitRequested(); }
 // already paused, or not under way (briefings, results), is left as it is.
 void PauseForFocusLoss() {
   GameController* game = GameController::ins();
-  if (!game || !game->startTimer) return;
+  if (!game) return;
+  game->SaveProgress(); // the game may never come back from the background
+  if (!game->startTimer) return;
   if (engine::Object* pause = game->PauseCanvas.Get(); pause && pause->ActiveSelf()) return;
   game->Pause_Resume(true);
 }

@@ -9,6 +9,7 @@
 #include "game/DirectionArrow.h"
 #include "game/GameControllerCalls.h"
 #include "game/MainCamera.h"
+#include "game/MissionTypeSelect.h"
 #include "game/Missions.h"
 #include "game/ParkingMissionLink.h"
 #include "game/TaxiMissionLink.h"
@@ -23,14 +24,6 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/GlobalValue.h"
-
-// The zone component is built beside this sensor; zones report once it is there.
-#if __has_include("game/MissionTypeSelect.h")
-#include "game/MissionTypeSelect.h"
-#define CITYDRIVE_HAS_MISSION_TYPE_SELECT 1
-#else
-#define CITYDRIVE_HAS_MISSION_TYPE_SELECT 0
-#endif
 
 namespace {
 
@@ -48,14 +41,10 @@ bool IsCareerKind(MissionType t) {
   }
 }
 
-#if CITYDRIVE_HAS_MISSION_TYPE_SELECT
-template <class Z = MissionTypeSelect>
 void ReportZone(engine::Object& zone) {
-  if (Z* select = zone.GetComponent<Z>()) GameControllerCalls::SetCurrentMission(select->missionType, select->missionNo);
+  if (MissionTypeSelect* select = zone.GetComponent<MissionTypeSelect>())
+    GameControllerCalls::SetCurrentMission(select->missionType, select->missionNo);
 }
-#else
-void ReportZone(engine::Object&) {}
-#endif
 
 } // namespace
 
@@ -74,6 +63,14 @@ void CarController::OnStarted() {
 
 void CarController::OnFrame() {
   SessionDistence = DistanceIn_KM();
+  // The stored total follows the drive every few seconds, so a game that is killed (what a
+  // phone does to a game in the background) loses at most that much of it. The total is the
+  // distance stored at creation plus this trip, so writing it again never counts a stretch twice.
+  distanceSaveTimer_ += static_cast<float>(engine::Time::DeltaTime());
+  if (distanceSaveTimer_ >= kDistanceSaveInterval) {
+    distanceSaveTimer_ = 0.0f;
+    if (textDis + SessionDistence != totalDistanceCovered) CalculateTotalDistance();
+  }
   if (isDriftMission) DriftStep();
 }
 
@@ -134,7 +131,10 @@ void CarController::OnTriggerStayed(physics::Collider& other) {
 }
 
 void CarController::OnTriggerLeft(physics::Collider& other) {
-  if (!other.GetObject().CompareTag("mission")) return;
+  if (other.GetObject().CompareTag("mission")) LeaveZone();
+}
+
+void CarController::LeaveZone() {
   GameControllerCalls::ShowMissionStatement("", false);
   GameControllerCalls::SetRemoveMissionStatement(false);
 }
@@ -217,6 +217,7 @@ void CarController::SetupMission(Missions* mission) {
     if (items) items->SetActive(true);
     break;
   default: {
+    items = FreshItems(*mission);
     if (items) items->SetActive(true);
     if (mission->missionType == MissionType::checkPoints || mission->missionType == MissionType::stunts) {
       std::vector<Checkpoint*> found;
@@ -264,6 +265,10 @@ void CarController::ResetThingsForNextMission() {
         for (physics::Collider* c : zone->GetComponents<physics::Collider>())
           if (c->IsTrigger()) c->SetEnabled(false);
       m->minimumTimeReached = true;
+      // The car may stand in that zone when the zones come back (the after-mission point lies
+      // in it); a trigger switched off sends no leave event, so retiring counts as leaving:
+      // otherwise the hold on statements would stay and the next zone would show nothing.
+      LeaveZone();
     }
   }
   CheckPCounter = 0;
@@ -271,6 +276,26 @@ void CarController::ResetThingsForNextMission() {
   GameControllerCalls::SetStartTimer(false);
   GameControllerCalls::ShowTimer(false);
   if (actvMission) actvMission->isCompletedOnce = true;
+}
+
+engine::Object* CarController::FreshItems(Missions& mission) {
+  engine::Object* items = mission.missionItems.Get();
+  if (!items) return nullptr;
+  // The scene's own items stay hidden as the pattern; every attempt plays a copy of them.
+  if (!mission.itemsTemplate) {
+    mission.itemsTemplate = items;
+    items->SetActive(false);
+  }
+  engine::Object* pattern = mission.itemsTemplate.Get();
+  if (!pattern) return items;
+  if (items != pattern) {
+    items->SetActive(false);
+    GetEngine().Destroy(items);
+  }
+  engine::Object* copy = GetEngine().Copy(*pattern, pattern->GetTransform().Parent());
+  if (!copy) return nullptr;
+  mission.missionItems = copy;
+  return copy;
 }
 
 void CarController::GetCheckPoints(bool status, int loopStartFrom) {

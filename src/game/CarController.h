@@ -56,6 +56,8 @@ public:
   // Confetti copies live this long (game seconds); they rise this far above the car.
   static constexpr double kConfettiLifetime = 8.0;
   static constexpr float kConfettiHeight = 3.5f;
+  // The stored distance follows the drive this often (game seconds).
+  static constexpr float kDistanceSaveInterval = 2.0f;
   // Push given to a body the car hits: (contact - car + up) x this, for one physics step.
   static constexpr float kPushForce = 30.0f;
 
@@ -95,6 +97,12 @@ private:
   void CollectPickUp(engine::Object& pick);
   void ReachEndMarker(engine::Object& marker);
   void EnterParkingBay(engine::Object& bay);
+  // What leaving a mission zone does: the statement goes and statements are no longer held.
+  void LeaveZone();
+  // The mission's items as they were authored: a new copy of them for every attempt, so smashed
+  // boxes and a reached finish marker are back for a replay.
+  engine::Object* FreshItems(Missions& mission);
 
   bool missionRunning_ = false;
+  float distanceSaveTimer_ = 0.0f;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "audio/SoundManager.h"
+#include "game/CarController.h"
 #include "game/DirectionArrow.h"
 #include "game/ModeHandler.h"
 #include "game/ParkingMissionLink.h"
@@ -29,15 +30,6 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "progress/GlobalValue.h"
 #include "progress/PlayerData.h"
-
-// The player car's sensor is built beside this controller; the calls into it bind to what it
-// offers, so each side builds on its own.
-#if __has_include("game/CarController.h")
-#include "game/CarController.h"
-#define CITYDRIVE_HAS_CAR_CONTROLLER 1
-#else
-#define CITYDRIVE_HAS_CAR_CONTROLLER 0
-#endif
 
 using engine::Object;
 using engine::Sequence;
@@ -74,20 +66,11 @@ std::string Shortest(float v) {
 
 } // namespace
 
-// One call into the player car's sensor: skipped without a sensor, or when it does not offer it.
-#if CITYDRIVE_HAS_CAR_CONTROLLER
-#define SENSOR(expr)                                  \
-  do {                                                \
-    auto sensorCall = [&](auto* car) {                \
-      if constexpr (requires { expr; }) expr;         \
-    };                                                \
-    if (CarController* car = _carController.Get()) sensorCall(car); \
+// One call into the player car's sensor, skipped while the scene has none (a test scene).
+#define SENSOR(expr)                                          \
+  do {                                                        \
+    if (CarController* car = _carController.Get()) { expr; }  \
   } while (0)
-#else
-#define SENSOR(expr) \
-  do {               \
-  } while (0)
-#endif
 
 GameController* GameController::ins() { return g_ins.Get(); }
 
@@ -220,9 +203,7 @@ void GameController::OnStarted() {
   if (currentPlayer) {
     currentPlayer->SetActive(true);
     vehicleController = currentPlayer->GetComponent<vehicle::VehicleController>();
-#if CITYDRIVE_HAS_CAR_CONTROLLER
     _carController = currentPlayer->GetComponent<CarController>();
-#endif
   }
   if (vehicleController) vehicleController->SetFuelConsumption(fuelConsumption);
   Show(btnRestart, true);
@@ -345,6 +326,13 @@ void GameController::Pause_Resume(bool IsPaused) {
   startTimer = !IsPaused;
   Controlls(!IsPaused);
   Show(PauseCanvas, IsPaused);
+  // A paused game may be left for good (a phone closes background games): keep what was driven.
+  if (IsPaused) SaveProgress();
+}
+
+void GameController::SaveProgress() {
+  SENSOR(car->CalculateTotalDistance());
+  engine::Prefs::Save();
 }
 
 void GameController::Home() {
@@ -491,14 +479,16 @@ void GameController::MissionAccept() {
 }
 
 void GameController::EnterIntoMission() {
+  // Once the mission is entered the talk is over: its bubbles and buttons go, whichever button
+  // entered it (accept, start after the talk, skip).
+  CloseDialogue();
+  // A career mission that runs already is not set up again: a second enter in the same tap
+  // (skip is wired to accept and skip) must not put the car back at the start.
+  if (trigMission && _carController && _carController->MissionRunning() && _carController->actvMission == trigMission)
+    return;
   if (trigMission) {
     Missions& mission = *trigMission;
-#if CITYDRIVE_HAS_CAR_CONTROLLER
-    if (CarController* car = _carController.Get()) {
-      if constexpr (requires { car->SetupMission(mission); }) car->SetupMission(mission);
-      else if constexpr (requires { car->SetupMission(&mission); }) car->SetupMission(&mission);
-    }
-#endif
+    if (CarController* car = _carController.Get()) car->SetupMission(mission);
   }
   const bool parking = CurrentMode() == Mode::Parking;
   Show(btnAbortMission, !parking);
@@ -538,7 +528,17 @@ void GameController::ShowDailouge() {
   // The skip button is there while the lines play; the enter button once they are over.
   ShowWidget(skip_btn, true);
   ShowWidget(enterIntoMission_btn, false);
-  StartSequence(DailougeCor());
+  StopSequence(dialogue_); // a second tap on Talk starts the lines over, not beside them
+  dialogue_ = StartSequence(DailougeCor());
+}
+
+void GameController::CloseDialogue() {
+  StopSequence(dialogue_);
+  dialogue_ = {};
+  Show(ChallangerDialoguePanel, false);
+  Show(PlayerDialoguePanel, false);
+  ShowWidget(enterIntoMission_btn, false);
+  ShowWidget(skip_btn, false);
 }
 
 void GameController::ChooseDailougePanelToShow(Object* panel, ui::Text* txt, ui::Text* name_txt,
@@ -641,6 +641,7 @@ void GameController::ScheduleUnlockOffer() {
 Sequence GameController::LevelUpCor(float _time, bool status) {
   ShowDriftScore(false);
   ShowTimer(false);
+  CPandDistenceShow(false); // every end of a mission (win, continue, abort) clears its counter
   Controlls(false);
   co_await WaitSeconds{_time};
   Show(LevelUpCanvas, status);
@@ -669,6 +670,7 @@ void GameController::LevelFail(bool level) {
 Sequence GameController::LavelFaildCor(bool /*level*/) {
   ShowDriftScore(false);
   ShowTimer(false);
+  CPandDistenceShow(false);
   levelFail = true;
   co_await WaitSeconds{1};
   Show(LevelFailCanvas, true);

@@ -167,6 +167,9 @@ public:
   void Controlls(bool status);
   // The world (traffic) keeps running while the car is frozen.
   void Pause_Resume(bool IsPaused);
+  // Writes the distance driven and commits the stored values at once: at a pause, and when the
+  // window loses the focus (the game may not come back from the background).
+  void SaveProgress();
   void Home();
   void Restart();
   void ResetCar();
@@ -218,6 +221,8 @@ public:
 
 private:
   engine::Sequence DailougeCor();
+  // Ends the dialogue: its sequence stops, both bubbles and its two buttons hide.
+  void CloseDialogue();
   engine::Sequence CameraOffAfter(float _time);
   void ShowMissionZones(bool shown);
   void FillTank();
@@ -227,4 +232,6 @@ private:
   void WriteMissionDistance(ui::Text* line);
   void ScheduleUnlockOffer();
   void MoveCarTo(engine::Object& point);
+
+  engine::SequenceId dialogue_; // the running dialogue sequence, if any
 };

@@ -42,6 +42,9 @@ public:
   bool isCompletedOnce = false;
   // Retired: the zone no longer selects the mission.
   bool minimumTimeReached = false;
+  // Run time, not scene data: the items as authored, kept hidden once the mission is first set
+  // up; each attempt plays a fresh copy of them in `missionItems`.
+  engine::Ref<engine::Object> itemsTemplate;
 
   static void Describe(engine::TypeBuilder<Missions>& t);
 };

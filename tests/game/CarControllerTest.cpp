@@ -144,15 +144,18 @@ TEST_P(CarControllerReduction, WinsShortenTheLimitAndRetireTheZone) {
   Sensor s;
   Object* zone = Trigger(s.run.engine(), "Zone", "mission", {50, 0, 0});
   Object* items = s.run->CreateObject("Items");
-  Object* marker = Trigger(s.run.engine(), "Finish", "endDistence", {0, 0, 10}, {2, 2, 2}, items);
+  Trigger(s.run.engine(), "Finish", "endDistence", {0, 0, 10}, {2, 2, 2}, items);
+  items->SetActive(false);
   Missions& m = s.Mission(MissionType::crossDistence, items);
   m.missionZone = zone;
   m.givenTime = c.givenTime;
   m.reduceTime_ForNextMission = c.reduce;
   m.minimumtime_ForMission = c.minimum;
   for (int w = 0; w < c.wins; ++w) {
-    marker->SetActive(true);
+    // Nothing is put back by hand: every set-up shows the finish marker again.
     s.sensor->SetupMission(&m);
+    Object* marker = s.run->Find("Finish");
+    ASSERT_NE(marker, nullptr) << "attempt " << w + 1;
     EXPECT_EQ(s.hud.gc->interval, static_cast<float>(m.givenTime));
     s.Visit({0, 0, 10});
     EXPECT_FALSE(marker->ActiveSelf());
