@@ -482,10 +482,10 @@ void GameController::EnterIntoMission() {
   // Once the mission is entered the talk is over: its bubbles and buttons go, whichever button
   // entered it (accept, start after the talk, skip).
   CloseDialogue();
-  // A career mission that runs already is not set up again: a second enter in the same tap
-  // (skip is wired to accept and skip) must not put the car back at the start.
-  if (trigMission && _carController && _carController->MissionRunning() && _carController->actvMission == trigMission)
-    return;
+  // A mission that has been entered is not set up again until it is over: a second enter (skip
+  // is wired to accept and skip) must not put the car back at the start.
+  if (trigMission && enteredMission_ == trigMission) return;
+  enteredMission_ = trigMission;
   if (trigMission) {
     Missions& mission = *trigMission;
     if (CarController* car = _carController.Get()) car->SetupMission(mission);
@@ -730,6 +730,7 @@ void GameController::CareerModeContinue() {
     Show(mission.missionItems, false);
   }
   trigMission = nullptr;
+  enteredMission_ = nullptr;
   SENSOR(car->isDriftMission = false);
   ShowDriftScore(false);
 }
@@ -752,4 +753,5 @@ void GameController::MissionAbort() {
   SENSOR(car->CheckPCounter = 0);
   SENSOR(car->countDistruction = 0);
   trigMission = nullptr;
+  enteredMission_ = nullptr;
 }

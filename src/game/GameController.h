@@ -234,4 +234,6 @@ private:
   void MoveCarTo(engine::Object& point);
 
   engine::SequenceId dialogue_; // the running dialogue sequence, if any
+  // The mission entered last, until it is over (continued or aborted).
+  Missions* enteredMission_ = nullptr;
 };
