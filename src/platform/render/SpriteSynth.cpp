@@ -56,6 +56,35 @@ float Ribs(glm::vec2 p, float halfWidth, float spacing) {
   return d;
 }
 
+// A head and shoulders; the six avatars tell themselves apart by hair, cap, glasses and bun.
+float Bust(glm::vec2 p) { return Union(Circle(p - glm::vec2(0, 16), 30), Box(p - glm::vec2(0, -44), {50, 22}, 20)); }
+
+float Avatar(glm::vec2 p, int look) {
+  const glm::vec2 head = p - glm::vec2(0, 16);
+  float d = Bust(p);
+  switch (look) {
+  case 1: // a cap with its peak
+    d = Union(d, Cut(Circle(head, 33), Box(head - glm::vec2(0, -22), {40, 30}, 0)));
+    d = Union(d, Box(head - glm::vec2(22, 12), {24, 5}, 3));
+    break;
+  case 2: // long hair to the shoulders
+    d = Union(d, Box(head - glm::vec2(0, -6), {37, 30}, 16));
+    break;
+  case 3: // spikes
+    for (int i = -2; i <= 2; ++i)
+      d = Union(d, Convex(head - glm::vec2(i * 12.0f, 26), {{-8, 0}, {8, 0}, {0, 22}}) - 1.0f);
+    break;
+  case 4: // glasses
+    d = Cut(d, Union(Ring(head - glm::vec2(-12, 2), 8, 2.5f), Ring(head - glm::vec2(12, 2), 8, 2.5f)));
+    break;
+  case 5: // a bun on top
+    d = Union(d, Circle(head - glm::vec2(0, 38), 13));
+    break;
+  default: break;
+  }
+  return d;
+}
+
 const std::map<std::string, Shape>& Shapes() {
   static const std::map<std::string, Shape> shapes = {
       {"arrowLeft", [](glm::vec2 p) { return Convex(p, {{-44, 0}, {36, -46}, {36, 46}}) - 6.0f; }},
@@ -81,6 +110,22 @@ const std::map<std::string, Shape>& Shapes() {
          return d;
        }},
       {"circle", [](glm::vec2 p) { return Circle(p, 60); }},
+      // A phone turned on its side with a curved arrow over it: steering by tilting.
+      {"iconTilt",
+       [](glm::vec2 p) {
+         const glm::vec2 q(p.x * 0.94f + p.y * 0.34f, -p.x * 0.34f + p.y * 0.94f); // a fifth of a turn
+         float d = Cut(Box(q - glm::vec2(0, -8), {46, 26}, 8), Box(q - glm::vec2(0, -8), {36, 17}, 3));
+         const float angle = std::atan2(p.y - 4, p.x);
+         if (angle > 0.5f && angle < 2.6f) d = Union(d, Ring(p - glm::vec2(0, 4), 52, 5));
+         d = Union(d, Convex(p, {{-56, 36}, {-36, 40}, {-52, 56}}) - 1.0f);
+         return d;
+       }},
+      {"avatar0", [](glm::vec2 p) { return Avatar(p, 0); }},
+      {"avatar1", [](glm::vec2 p) { return Avatar(p, 1); }},
+      {"avatar2", [](glm::vec2 p) { return Avatar(p, 2); }},
+      {"avatar3", [](glm::vec2 p) { return Avatar(p, 3); }},
+      {"avatar4", [](glm::vec2 p) { return Avatar(p, 4); }},
+      {"avatar5", [](glm::vec2 p) { return Avatar(p, 5); }},
       // Points down in its own picture: the HUD's direction arrow is turned a half turn about
       // the vertical axis and then about the screen's normal, which brings "ahead" to the top.
       {"directionArrow",

@@ -8,6 +8,8 @@
 //   sprites/steeringWheel                    rim, three spokes and a hub
 //   sprites/iconPause, sprites/iconReset     two bars; a turning arrow
 //   sprites/circle                           a round button face
+//   sprites/iconTilt                         a tilted phone under a curved arrow
+//   sprites/avatar0 ... sprites/avatar5      the profile's six head-and-shoulders pictures
 //   sprites/directionArrow                   the HUD's way-finding arrow (drawn pointing down)
 
 #include <optional>
