@@ -15,6 +15,7 @@
 #include "platform/input/InputComponents.h"
 #include "platform/input/Keyboard.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/rewards/RewardComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/traffic/TrafficComponents.h"
@@ -34,6 +35,7 @@ void GameSetup::RegisterComponents() {
   traffic::RegisterTrafficComponents();
   vehicle::RegisterVehicleComponents();
   RegisterServicesComponents();
+  rewards::RegisterRewardComponents();
   effects::RegisterEffectsComponents();
   animation::RegisterAnimationComponents();
   RegisterGameComponents();

@@ -1,4 +1,5 @@
 #pragma once
-// Registers the front end's component types (boot and loading screens, main menu) with the scene loader.
+// Registers the front end's component types (boot and loading screens, main menu, free
+// rewards) with the scene loader.
 
 void RegisterFrontendComponents();

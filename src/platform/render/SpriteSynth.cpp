@@ -120,6 +120,15 @@ const std::map<std::string, Shape>& Shapes() {
          d = Union(d, Convex(p, {{-56, 36}, {-36, 40}, {-52, 56}}) - 1.0f);
          return d;
        }},
+      // A key: a ring for the bow, the shaft, two teeth.
+      {"iconKey",
+       [](glm::vec2 p) {
+         float d = Ring(p - glm::vec2(-30, 0), 20, 8);
+         d = Union(d, Box(p - glm::vec2(18, 0), {34, 7}, 2));
+         d = Union(d, Box(p - glm::vec2(42, -14), {5, 12}, 2));
+         d = Union(d, Box(p - glm::vec2(26, -11), {5, 9}, 2));
+         return d;
+       }},
       {"avatar0", [](glm::vec2 p) { return Avatar(p, 0); }},
       {"avatar1", [](glm::vec2 p) { return Avatar(p, 1); }},
       {"avatar2", [](glm::vec2 p) { return Avatar(p, 2); }},

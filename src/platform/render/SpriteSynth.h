@@ -9,6 +9,7 @@
 //   sprites/iconPause, sprites/iconReset     two bars; a turning arrow
 //   sprites/circle                           a round button face
 //   sprites/iconTilt                         a tilted phone under a curved arrow
+//   sprites/iconKey                          a key (the "keys" reward)
 //   sprites/avatar0 ... sprites/avatar5      the profile's six head-and-shoulders pictures
 //   sprites/directionArrow                   the HUD's way-finding arrow (drawn pointing down)
 
