@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -87,6 +88,7 @@ std::string ScriptTarget::Describe(const engine::Object& object) {
   if (!object.ActiveInHierarchy()) return "hidden";
   if (const auto* field = object.GetComponent<ui::InputField>()) return field->GetText();
   if (const auto* text = object.GetComponent<ui::Text>()) return text->text;
+  if (const auto* text = object.GetComponent<render::TextMesh>()) return text->text;
   std::string out = "shown";
   if (const auto* slider = object.GetComponent<ui::Slider>()) out += " value=" + FormatNumber(slider->Value());
   if (const ui::Image* image = FilledImage(object)) out += " fill=" + FormatNumber(image->FillAmount());
@@ -99,6 +101,7 @@ std::string ScriptTarget::Value(const engine::Object& object) {
   if (object.ActiveInHierarchy()) {
     if (const auto* field = object.GetComponent<ui::InputField>()) return field->GetText();
     if (const auto* text = object.GetComponent<ui::Text>()) return text->text;
+    if (const auto* text = object.GetComponent<render::TextMesh>()) return text->text;
     if (const auto* slider = object.GetComponent<ui::Slider>()) return FormatNumber(slider->Value());
     if (const ui::Image* image = FilledImage(object)) return FormatNumber(image->FillAmount());
   }

@@ -87,6 +87,17 @@ std::shared_ptr<Mesh> MeshLibrary::Assemble(const std::string& name, int depth) 
                         glm::mat4_cast(engine::Transform::FromEuler(rotation)) * glm::scale(glm::mat4(1.0f), scale);
     mesh->Append(*piece, m, color);
   }
+  // Two-sided: every triangle again the other way round, so the mesh also looks right drawn
+  // mirrored (a negative scale) or from inside.
+  if (data->value("twoSided", false)) {
+    auto& indices = mesh->Indices();
+    const std::size_t n = indices.size();
+    for (std::size_t i = 0; i + 2 < n; i += 3) {
+      const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+      indices.insert(indices.end(), {a, c, b});
+    }
+    mesh->Changed();
+  }
   return mesh;
 }
 

@@ -7,6 +7,7 @@
 //               "scale": [2, 1, 4], "color": [1, 1, 1, 1]}, ...]}
 //
 // (rotation in Euler degrees like a transform's; a part may name another library mesh).
+// "twoSided": true adds every triangle again the other way round, for meshes drawn mirrored.
 
 #include <map>
 #include <memory>

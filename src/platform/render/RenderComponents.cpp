@@ -5,6 +5,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace render {
 
@@ -14,6 +15,7 @@ void RegisterRenderComponents() {
   registry.Register<Camera>("Camera");
   registry.Register<Light>("Light");
   registry.Register<Environment>("Environment");
+  registry.Register<TextMesh>("TextMesh");
 }
 
 } // namespace render
