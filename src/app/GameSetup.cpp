@@ -3,6 +3,7 @@
 #include "audio/AudioComponents.h"
 #include "frontend/FrontendComponents.h"
 #include "game/GameComponents.h"
+#include "garage/GarageComponents.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/ads/AdNetworkSystem.h"
@@ -38,6 +39,7 @@ void GameSetup::RegisterComponents() {
   rewards::RegisterRewardComponents();
   effects::RegisterEffectsComponents();
   animation::RegisterAnimationComponents();
+  RegisterGarageComponents();
   RegisterGameComponents();
   RegisterFrontendComponents();
   RegisterPresentationComponents();
