@@ -4,6 +4,7 @@
 #include "frontend/FrontendComponents.h"
 #include "game/GameComponents.h"
 #include "garage/GarageComponents.h"
+#include "modes/ModesComponents.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/ads/AdNetworkSystem.h"
@@ -41,6 +42,7 @@ void GameSetup::RegisterComponents() {
   animation::RegisterAnimationComponents();
   RegisterGarageComponents();
   RegisterGameComponents();
+  RegisterModesComponents();
   RegisterFrontendComponents();
   RegisterPresentationComponents();
 }

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the taxi and parking components with the scene loader.
+
+void RegisterModesComponents();
