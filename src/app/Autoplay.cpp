@@ -9,10 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayDrift.h"
+#include "app/AutoplayParking.h"
 #include "app/ScriptTarget.h"
 #include "game/CarController.h"
 #include "game/DirectionArrow.h"
 #include "game/GameController.h"
+#include "modes/ParkingMissionController.h"
+#include "modes/TaxiMissionController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Prefs.h"
@@ -30,13 +33,15 @@
 
 namespace {
 
-constexpr const char* kKinds[] = {"checkPoints", "crossDistence", "highJump", "stunts", "earnWithDrift", "destruction"};
+// Every mission kind, by MissionType value.
+constexpr const char* kKinds[] = {"checkPoints", "crossDistence", "highJump", "stunts", "earnWithDrift", "destruction", "taxi", "parking"};
+constexpr int kKindCount = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
 constexpr double kStatementPatience = 2.0; // seconds standing in a zone without its statement
 constexpr double kPlayLimitSlack = 30.0;   // a mission still running this long past its limit is stuck
 constexpr float kReachRadius = 6.0f;       // metres: "next to" an object a Reach plan drives to
 
 int KindOf(const std::string& plan) {
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < kKindCount; ++i)
     if (plan == kKinds[i]) return i;
   return -1;
 }
@@ -56,6 +61,32 @@ const engine::Object* Receiver(const engine::Object* o) {
 }
 
 bool Shown(const engine::Object* o) { return o && o->ActiveInHierarchy(); }
+
+// Seconds a mission without a countdown may take before the driver gives up on it.
+constexpr double kTaxiPatience = 900.0;
+constexpr double kParkingPatience = 240.0;
+// A taxi stop the car has stood at this long without it being reported is driven to again.
+constexpr double kStopPatience = 5.0;
+// Seconds the driver waits at a pick-up for the passenger to take the seat.
+constexpr double kBoardingWait = 1.5;
+
+// Where the driver's stop sits in the mission kind's rules: a countdown kind has started once
+// the countdown runs (drift: once the drift display is up); taxi once the first stop is
+// chosen; parking once the level stands.
+bool MissionStarted(const GameController& gc, const Missions& m) {
+  switch (m.missionType) {
+  case MissionType::earnWithDrift: return true;
+  case MissionType::taxi: {
+    const TaxiMissionController* taxi = TaxiMissionController::ins();
+    return taxi && taxi->dirArrow && taxi->dirArrow->destination;
+  }
+  case MissionType::parking: {
+    const ParkingMissionController* parking = ParkingMissionController::ins();
+    return parking && parking->_currentLevel;
+  }
+  default: return gc.startTimer;
+  }
+}
 
 } // namespace
 
@@ -84,7 +115,7 @@ bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) 
     reach = gc ? ScriptTarget::Shown(engine_, plan, notFound) : nullptr;
     if (!reach) {
       why = "unknown plan \"" + plan +
-            "\" (cruise, missions, checkPoints, crossDistence, highJump, stunts, earnWithDrift, destruction, or a shown object to reach)";
+            "\" (cruise, missions, checkPoints, crossDistence, highJump, stunts, earnWithDrift, destruction, taxi, parking, or a shown object to reach)";
       return false;
     }
   }
@@ -96,7 +127,7 @@ bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) 
     // The mission the player has accepted: play it until its result shows, and leave the
     // result panel to the player.
     Missions* running = gc->trigMission;
-    const bool started = running && (gc->startTimer || running->missionType == MissionType::earnWithDrift);
+    const bool started = running && MissionStarted(*gc, *running);
     if (!started) {
       why = "no career mission is running (accept one first)";
       return false;
@@ -123,10 +154,27 @@ bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) 
   plan_ = plan;
   cruiseSeconds_ = seconds > 0 ? seconds : 60;
   queue_.clear();
+  if (plan == "parking" && gc->CurrentMode() == Mode::Parking) {
+    // Parking mode: the level the scene started with, into its bay.
+    if (!ParkingMissionController::ins() || !ParkingMissionController::ins()->_currentLevel) {
+      why = "the parking mode has no level to play";
+      return false;
+    }
+    parkingMode_ = true;
+    pilot_ = std::make_shared<vehicle::Autopilot>(traffic::City::Find(engine_));
+    Car()->SetInputSource(pilot_);
+    coinsAtAccept_ = progress::PlayerData::GetCurrency();
+    phase_ = Phase::Playing;
+    phaseTime_ = 0;
+    missionStart_ = gameSeconds_;
+    Print("parking level " + std::to_string(ParkingMissionController::ins()->_levelIndex));
+    StartParking();
+    return true;
+  }
   const int kind = KindOf(plan);
   for (std::size_t i = 0; i < gc->missions.size(); ++i) {
     const int t = static_cast<int>(gc->missions[i].missionType);
-    if (t > 5 || gc->missions[i].minimumTimeReached || !gc->missions[i].missionZone) continue;
+    if (t >= kKindCount || gc->missions[i].minimumTimeReached || !gc->missions[i].missionZone) continue;
     if (plan == "missions" || t == kind) queue_.push_back(static_cast<int>(i));
     if (t == kind) break;
   }
@@ -150,16 +198,38 @@ bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) 
 void Autoplay::Stop() {
   if (vehicle::VehicleController* car = Car()) car->SetInputSource(nullptr);
   pilot_.reset();
+  parker_.reset();
   phase_ = Phase::Finished;
 }
 
 void Autoplay::Drive(const glm::vec3& target) {
   target_ = target;
   if (pilot_) pilot_->SetTarget(target);
-  if (drifting_) {
+  if (drifting_ || parker_) {
     drifting_ = false;
+    parker_.reset();
     if (vehicle::VehicleController* car = Car()) car->SetInputSource(pilot_);
   }
+}
+
+void Autoplay::StartParking() {
+  ParkingMissionController* parking = ParkingMissionController::ins();
+  engine::Object* level = parking ? parking->_currentLevel.Get() : nullptr;
+  vehicle::VehicleController* car = Car();
+  if (!level || !car) return;
+  // The level's drive line: its points named driveLine0, driveLine1, ... in order.
+  std::vector<glm::vec3> points;
+  for (int i = 0;; ++i) {
+    engine::Transform* p = level->GetTransform().Find("driveLine" + std::to_string(i));
+    if (!p) break;
+    points.push_back(p->Position());
+  }
+  if (points.empty())
+    for (engine::Transform* c : level->GetTransform().Children())
+      if (c->GetObject().CompareTag("Parking")) points.push_back(c->Position());
+  if (pilot_) pilot_->Stop();
+  parker_ = std::make_shared<AutoplayParking>(points);
+  car->SetInputSource(parker_);
 }
 
 bool Autoplay::Tap(const std::string& path) {
@@ -194,7 +264,10 @@ void Autoplay::BeginPlaying(const Missions& m) {
   phaseTime_ = 0;
   missionStart_ = gameSeconds_;
   limit_ = m.savedTimeForMissionFail;
+  if (m.missionType == MissionType::taxi) limit_ = static_cast<int>(kTaxiPatience);
+  if (m.missionType == MissionType::parking) limit_ = static_cast<int>(kParkingPatience);
   lastDestination_ = nullptr;
+  stopWait_ = 0;
   if (pilot_) pilot_->avoidTraffic = false; // the props of a mission are there to be hit
   PlayStep();
 }
@@ -270,6 +343,8 @@ Autoplay::Outcome Autoplay::Step() {
     return Outcome::Playing;
   }
 
+  if (parkingMode_) return ParkingModeStep();
+
   Missions& m = gc->missions[static_cast<std::size_t>(queue_[current_])];
   const std::string kind = kKinds[static_cast<int>(m.missionType)];
   switch (phase_) {
@@ -294,9 +369,10 @@ Autoplay::Outcome Autoplay::Step() {
     break;
   }
   case Phase::Accepting:
-    if (gc->startTimer || m.missionType == MissionType::earnWithDrift) {
-      Print("accepted " + kind + " (mission " + std::to_string(queue_[current_]) + ", limit " +
-            std::to_string(m.savedTimeForMissionFail) + " s)");
+    if (MissionStarted(*gc, m)) {
+      const bool untimed = m.missionType == MissionType::taxi || m.missionType == MissionType::parking;
+      Print("accepted " + kind + " (mission " + std::to_string(queue_[current_]) +
+            (untimed ? ", no time limit)" : ", limit " + std::to_string(m.savedTimeForMissionFail) + " s)"));
       BeginPlaying(m);
     } else if (phaseTime_ > 2.0) {
       Print("the mission did not start after accepting");
@@ -326,7 +402,8 @@ Autoplay::Outcome Autoplay::Step() {
       if (won) {
         ++wins_;
         winTimes_.push_back(took);
-        Print("won " + kind + " in " + Seconds(took) + " s (limit " + std::to_string(limit_) + " s)");
+        const bool untimed = m.missionType == MissionType::taxi || m.missionType == MissionType::parking;
+        Print("won " + kind + " in " + Seconds(took) + (untimed ? " s" : " s (limit " + std::to_string(limit_) + " s)"));
       } else {
         ++losses_;
         Print("failed " + kind + " after " + Seconds(took) + " s");
@@ -399,6 +476,12 @@ void Autoplay::PlayStep() {
       }
     }
     break;
+  case MissionType::taxi:
+    TaxiStep();
+    break;
+  case MissionType::parking:
+    if (!parker_) StartParking();
+    break;
   case MissionType::earnWithDrift:
     if (!drifting_) {
       drifting_ = true;
@@ -411,9 +494,100 @@ void Autoplay::PlayStep() {
   }
 }
 
+void Autoplay::TaxiStep() {
+  // Where the arrow points: the passenger's pick-up zone, then the drop-off zone. The car stops
+  // in the zone until the stop is reported (the zone hides and the arrow moves on); after a
+  // pick-up it gives the passenger the moment it takes to get in.
+  GameController* gc = Controller();
+  DirectionArrow* arrow = gc ? gc->dirArrow.Get() : nullptr;
+  engine::Object* next = arrow && Shown(&arrow->GetObject()) ? arrow->destination.Get() : nullptr;
+  const double dt = engine::Time::DeltaTime();
+  if (next != lastDestination_) {
+    const TaxiMissionController* taxi = TaxiMissionController::ins();
+    const engine::Object* npc = taxi ? taxi->npcPassenger.Get() : nullptr;
+    const bool boarding = lastDestination_ && lastDestination_->CompareTag("Pick") && npc && npc->ActiveSelf() && !npc->Parent();
+    if (boarding && stopWait_ < kBoardingWait) {
+      stopWait_ += dt;
+      return;
+    }
+    if (lastDestination_ && lastDestination_->CompareTag("Pick")) Print("passenger picked up");
+    if (lastDestination_ && lastDestination_->CompareTag("Drop")) Print("passenger dropped off");
+    lastDestination_ = next;
+    stopWait_ = 0;
+    if (next) Drive(next->GetTransform().Position());
+    return;
+  }
+  // Stopped by the zone for a while and nothing reported: drive to it again.
+  if (next && pilot_ && pilot_->Arrived()) {
+    stopWait_ += dt;
+    if (stopWait_ > kStopPatience) {
+      stopWait_ = 0;
+      Drive(next->GetTransform().Position());
+    }
+  }
+}
+
+Autoplay::Outcome Autoplay::ParkingModeStep() {
+  GameController* gc = Controller();
+  const bool won = Shown(gc->LevelUpCanvas.Get());
+  const bool lost = Shown(gc->LevelFailCanvas.Get());
+  switch (phase_) {
+  case Phase::Playing:
+    if (won || lost) {
+      phase_ = Phase::Result;
+      phaseTime_ = 0;
+    } else if (gameSeconds_ - missionStart_ > kParkingPatience) {
+      Print("the parking level neither ended nor failed");
+      phase_ = Phase::Finished;
+      ++losses_;
+      return Outcome::Lost;
+    } else if (!parker_) {
+      StartParking();
+    }
+    break;
+  case Phase::Result:
+    if ((won || lost) && progress::PlayerData::GetCurrency() != coinsAtAccept_) {
+      const int paid = progress::PlayerData::GetCurrency() - coinsAtAccept_;
+      const double took = gameSeconds_ - missionStart_;
+      if (won) {
+        ++wins_;
+        winTimes_.push_back(took);
+        Print("won parking in " + Seconds(took) + " s");
+      } else {
+        ++losses_;
+        Print("failed parking after " + Seconds(took) + " s");
+      }
+      Print("coins +" + std::to_string(paid) + ", balance " + std::to_string(progress::PlayerData::GetCurrency()));
+      if (Tap(won ? "LevelUpCanvas/btnContinue" : "LevelFailCanvas/btnContinueFail")) {
+        phase_ = Phase::AfterResult;
+        phaseTime_ = 0;
+      }
+    } else if (phaseTime_ > 15.0) {
+      Print("no result shown");
+      phase_ = Phase::Finished;
+      ++losses_;
+      return Outcome::Lost;
+    }
+    break;
+  case Phase::AfterResult:
+    if (phaseTime_ > 0.6) {
+      phase_ = Phase::Finished;
+      parker_.reset();
+      if (vehicle::VehicleController* car = Car()) car->SetInputSource(pilot_);
+      if (pilot_) pilot_->Stop();
+      return losses_ == 0 ? Outcome::Won : Outcome::Lost;
+    }
+    break;
+  default:
+    break;
+  }
+  return Outcome::Playing;
+}
+
 Autoplay::Outcome Autoplay::FinishMission(bool won) {
-  if (drifting_) {
+  if (drifting_ || parker_) {
     drifting_ = false;
+    parker_.reset();
     if (vehicle::VehicleController* car = Car()) car->SetInputSource(pilot_);
   }
   if (won && current_ + 1 < queue_.size()) {

@@ -8,6 +8,11 @@
 //   <kind>       checkPoints, crossDistence, highJump, stunts, earnWithDrift, destruction: drive
 //                into the zone of the first mission of that kind, accept, play it (follow the
 //                arrow, take the ramp, drift, smash the boxes), wait for the payout, continue
+//   taxi         the first taxi mission: drive to where the arrow points (the passenger's
+//                pick-up, then the drop-off), stop in the zone until the stop is reported, give
+//                the passenger a moment to get in, on to the next, until the result
+//   parking      in Parking mode the level the scene started with: along the level's drive
+//                line into the bay; else the first parking mission, the same way
 //   missions     every mission of the scene's table in turn, as above
 //   mission      the career mission the player has just accepted: play it until its result
 //                shows (the result panel and its continue button are left to the player)
@@ -36,6 +41,7 @@ namespace vehicle {
 class Autopilot;
 class VehicleController;
 } // namespace vehicle
+class AutoplayParking;
 class GameController;
 class Missions;
 
@@ -76,6 +82,10 @@ private:
   void BeginPlaying(const Missions& m);
   void PlayStep();
   void NextCruiseTarget();
+  void TaxiStep();
+  // Hands the car to the parking driver along the current level's drive line.
+  void StartParking();
+  Outcome ParkingModeStep();
   Outcome FinishMission(bool won);
   void Print(const std::string& line);
 
@@ -87,6 +97,9 @@ private:
   std::size_t current_ = 0;
   Phase phase_ = Phase::Finished;
   std::shared_ptr<vehicle::Autopilot> pilot_;
+  std::shared_ptr<AutoplayParking> parker_;
+  bool parkingMode_ = false; // the "parking" plan in Parking mode: no mission table involved
+  double stopWait_ = 0;      // seconds at a taxi stop (boarding, or waiting for the report)
   bool drifting_ = false;
   engine::Object* lastDestination_ = nullptr;
   engine::Ref<engine::Object> reach_; // the object a Reach plan drives to

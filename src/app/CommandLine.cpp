@@ -29,8 +29,9 @@ const char* CommandLine::Usage() {
          "                     script does not parse\n"
          "  --autoplay PLAN    load the game scene and let the built-in driver play PLAN as a\n"
          "                     player would: cruise, missions, or one mission kind (checkPoints,\n"
-         "                     crossDistence, highJump, stunts, earnWithDrift, destruction). One\n"
-         "                     line per event, then a JSON summary; exit code 0 carried out, 1 not\n"
+         "                     crossDistence, highJump, stunts, earnWithDrift, destruction, taxi,\n"
+         "                     parking). One line per event, then a JSON summary; exit code 0\n"
+         "                     carried out, 1 not\n"
          "  --mode MODE        with --autoplay: free (default), traffic or parking\n"
          "  --seconds T        with --autoplay cruise: game seconds to drive (default 60)\n"
          "  --help             show this text\n";

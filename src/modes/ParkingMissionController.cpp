@@ -49,6 +49,8 @@ void ParkingMissionController::InitPlayer() {
 void ParkingMissionController::InitLevel() {
   InitPlayer();
   _isComplete = false;
+  parked_ = false;
+  HidePopup();
   _countCollision = 0;
   UpdateCollisions();
   if (Object* panel = parkingCollide.Get()) panel->SetActive(true);
@@ -87,7 +89,7 @@ void ParkingMissionController::UpdateCollisions() {
 }
 
 void ParkingMissionController::CarCollisionWithHurdle() {
-  if (_collisionTimer < _delayInHurdleCollision) return;
+  if (parked_ || _collisionTimer < _delayInHurdleCollision) return;
   _countCollision += 1;
   if (_countCollision >= maxCollisions) {
     _countCollision = maxCollisions;
@@ -106,6 +108,8 @@ void ParkingMissionController::MissionFail() {
 void ParkingMissionController::Parked() { MissionComplete(); }
 
 void ParkingMissionController::MissionComplete() {
+  parked_ = true;
+  HidePopup();
   if (Object* panel = parkingCollide.Get()) panel->SetActive(false);
   const int count = static_cast<int>(levelTemplates.size());
   _levelIndex = _levelIndex < count - 1 ? _levelIndex + 1 : 0;
@@ -119,6 +123,11 @@ void ParkingMissionController::ContinueOnMissionComplete() {
   progress::GlobalValue::SetParkingLevel(_levelIndex);
   if (Object* level = _currentLevel.Get()) GetEngine().Destroy(level);
   _currentLevel.Reset();
+  HidePopup();
+}
+
+void ParkingMissionController::HidePopup() {
+  if (Object* popup = multiParkPopup.Get()) popup->SetActive(false);
 }
 
 void ParkingMissionController::MultiParkMsg() {

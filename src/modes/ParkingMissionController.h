@@ -10,7 +10,9 @@
 // Hits closer together than 3 s count once; the hit timer runs from the scene's start and is
 // not reset by a new level.
 //
-// A stored level outside the list (older data, fewer levels) plays level 0.
+// A stored level outside the list (older data, fewer levels) plays level 0. Once the car is in
+// the bay, hits no longer count (the 8 s celebration cannot turn the win into a failure), and
+// the multi-park message belongs to the level it was shown in.
 
 #include <vector>
 
@@ -68,4 +70,9 @@ public:
   void InitPlayer();
 
   static void Describe(engine::TypeBuilder<ParkingMissionController>& t);
+
+private:
+  void HidePopup();
+
+  bool parked_ = false; // the car is in this level's bay
 };
