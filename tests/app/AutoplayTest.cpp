@@ -83,6 +83,31 @@ TEST(Autoplay, WinsEveryMissionKindWithinItsLimitAndPays) {
   }
 }
 
+// Taxi and parking from fresh data: the ride or the level is won, pays into the stored balance
+// and leaves the next level stored (taxi on completion, parking on continue).
+TEST(Autoplay, TaxiAndParkingPayAndStoreTheNextLevel) {
+  testsupport::TempDataFolder d;
+  struct Case {
+    const char* args;
+    const char* key;
+  };
+  for (const Case c : {Case{"--autoplay taxi", "TaxiLevel"}, Case{"--autoplay parking", "ParkingLevel"},
+                       Case{"--mode parking --autoplay parking", "ParkingLevel"}}) {
+    for (int seed = 1; seed <= 3; ++seed) {
+      const std::filesystem::path dir = d.path() / (std::string(c.key) + std::to_string(seed) + (c.args[2] == 'm' ? "m" : ""));
+      const Played p = Autoplay(dir, "--seed " + std::to_string(seed) + " " + c.args);
+      ASSERT_EQ(p.exit, 0) << c.args << " seed " << seed << "\n" << p.out;
+      EXPECT_EQ(p.summary["result"], "won") << c.args;
+      const int coins = p.summary["coins"];
+      EXPECT_GE(coins, 120) << c.args;
+      testsupport::SqliteFile db(dir / "prefs.db");
+      EXPECT_EQ(db.Scalar("select amount from currency where name = 'currency'"), std::to_string(coins)) << c.args;
+      EXPECT_EQ(db.Scalar(std::string("select value from prefs where key = '") + c.key + "'"), "1") << c.args << " seed " << seed;
+      EXPECT_EQ(p.err.find("warning:"), std::string::npos) << c.args << "\n" << p.err;
+    }
+  }
+}
+
 TEST(Autoplay, SameSeedPlaysTheSameGame) {
   testsupport::TempDataFolder d;
   const Played a = Autoplay(d.path() / "a", "--seed 3 --autoplay stunts");
@@ -139,7 +164,7 @@ TEST(AutoplayE2E, PlaysTheWholeCareer) {
   EXPECT_EQ(p.summary["result"], "won");
   std::size_t wins = 0;
   for (std::size_t at = p.out.find("won "); at != std::string::npos; at = p.out.find("won ", at + 1)) ++wins;
-  EXPECT_EQ(wins, 12u) << p.out;
+  EXPECT_EQ(wins, 16u) << p.out; // twelve career missions, two taxi rides, two parking levels
   EXPECT_EQ(p.out.find("failed"), std::string::npos) << p.out;
 }
 
