@@ -38,6 +38,36 @@ constexpr float kDriftSlip = 12.0f;
 constexpr float kDriftMinSpeed = 20.0f / kToKmh;
 constexpr float kDriftOnTime = 0.3f;
 constexpr float kDriftOffTime = 0.3f;
+// Pedal travel (0..1) below which a pedal or the handbrake counts as released.
+constexpr float kPedalDeadZone = 0.05f;
+// Power oversteer grows with speed up to its full effect at this speed (m/s).
+constexpr float kPowerOversteerSpeed = 8.0f;
+// Traction control: at this wheel slip it takes away its most, this share of the engine force
+// (times the preset's tractionControl).
+constexpr float kTractionFullSlip = 0.5f;
+constexpr float kTractionMostCut = 0.7f;
+// Holding a car at a standstill: this share of the full brake force, spread over the wheels.
+constexpr float kHoldBrakeShare = 0.5f;
+// Rolling resistance and engine braking fade in from a standstill up to these speeds (m/s).
+constexpr float kRollingFullSpeed = 1.0f;
+constexpr float kEngineBrakeFullSpeed = 2.0f;
+// The governor eases the engine off over the last (band × top speed + band minimum) m/s.
+constexpr float kGovernorBand = 0.04f;
+constexpr float kGovernorBandMin = 0.5f;
+// Share of the engine force available in reverse.
+constexpr float kReverseForceShare = 0.6f;
+// Yaw assists act above this speed (m/s). Stability: yaw acceleration (1/s) per unit of
+// preset stability and of yaw-rate error.
+constexpr float kAssistMinSpeed = 3.0f;
+constexpr float kStabilityGain = 8.0f;
+// Drift assist: counter-yaw fades in over the last kDriftLimitBand degrees before the preset's
+// widest slide, at kCounterYawGain per unit of assist; drive help fades in from kSlideStart
+// degrees of slide over kSlideBand degrees, at most kSlideDriveShare of the engine force.
+constexpr float kDriftLimitBand = 10.0f;
+constexpr float kCounterYawGain = 12.0f;
+constexpr float kSlideStart = 8.0f;
+constexpr float kSlideBand = 12.0f;
+constexpr float kSlideDriveShare = 0.6f;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
@@ -219,9 +249,9 @@ float VehicleController::Wheelbase() const { return std::max(0.5f, tuning_.front
 float VehicleController::DriveForce(float speed, bool backwards, const HandlingPreset& p) const {
   const float top = (backwards ? tuning_.reverseTopSpeed : p.topSpeed) / kToKmh;
   const float force = std::min(tuning_.maxDriveForce * p.power, tuning_.enginePower * p.power / std::max(speed, 1.0f));
-  const float governor = Clamp01((top - speed) / (0.04f * top + 0.5f));
+  const float governor = Clamp01((top - speed) / (kGovernorBand * top + kGovernorBandMin));
   const float health = 1.0f - tuning_.damagePowerLoss * damage_;
-  return force * governor * health * (backwards ? 0.6f : 1.0f);
+  return force * governor * health * (backwards ? kReverseForceShare : 1.0f);
 }
 
 void VehicleController::ReadWheelState() {
@@ -237,6 +267,8 @@ void VehicleController::ReadWheelState() {
   }
 }
 
+// One physics step: read the input, work the pedals out, steer, drive and brake each wheel, add
+// what Bullet's vehicle leaves out, hold a slide or a line, burn fuel.
 void VehicleController::OnPhysicsStep() {
   if (!EnsureVehicle()) return;
   const double dt = engine::Time::FixedDeltaTime();
@@ -245,51 +277,78 @@ void VehicleController::OnPhysicsStep() {
   physics::RigidBody& body = *Body();
   ReadWheelState();
 
-  // Input.
+  const DriveInput in = input_ = ReadInput(dt);
+  const engine::Transform& t = GetTransform();
+  Motion m;
+  m.forward = t.Forward();
+  m.up = t.Up();
+  m.right = t.Right();
+  m.velocity = body.Velocity();
+  m.speed = glm::length(m.velocity);
+  m.forwardSpeed = glm::dot(m.velocity, m.forward);
+
+  const Pedals pedals = ResolvePedals(in, m.forwardSpeed);
+  Steer(in, p, step);
+  DriveWheels(in, pedals, m, p, step);
+  body.AddForce(Resistance(in, pedals, m, p) + SlopeHold(pedals, p));
+
+  const glm::vec3 rearPoint = t.TransformPoint({0.0f, tuning_.centerOfMass.y, tuning_.rearAxle});
+  UpdateDrift(body.PointVelocity(rearPoint), m.forward, m.right, dt);
+  AssistYaw(pedals, m, p);
+
+  ConsumeFuel(pedals.drive, m.speed, dt);
+}
+
+DriveInput VehicleController::ReadInput(double dt) {
   DriveInput in;
   if (source_) in = source_->Read(*this, dt);
   else if (usePlayerInput_) in = PlayerInput::Instance().Read(*this, dt);
-  input_ = in = in.Clamped();
+  return in.Clamped();
+}
 
-  const engine::Transform& t = GetTransform();
-  const glm::vec3 forward = t.Forward(), up = t.Up(), right = t.Right();
-  const glm::vec3 velocity = body.Velocity();
-  const float speed = glm::length(velocity);
-  const float forwardSpeed = glm::dot(velocity, forward);
-
-  // Pedals: reverse engages with the brake held at a standstill, and ends with the throttle.
-  if (reverse_ && in.throttle > 0.05f) reverse_ = false;
-  if (!reverse_ && in.brake > 0.05f && in.throttle <= 0.05f && forwardSpeed < kReverseSpeed) reverse_ = true;
-  float drive = 0, brake = 0;
+// Reverse engages with the brake held at a standstill, and ends with the throttle. Rolling the
+// other way, the pedal that asks for the new direction brakes first.
+VehicleController::Pedals VehicleController::ResolvePedals(const DriveInput& in, float forwardSpeed) {
+  if (reverse_ && in.throttle > kPedalDeadZone) reverse_ = false;
+  if (!reverse_ && in.brake > kPedalDeadZone && in.throttle <= kPedalDeadZone && forwardSpeed < kReverseSpeed)
+    reverse_ = true;
+  Pedals out;
   if (reverse_) {
-    drive = -in.brake;
+    out.drive = -in.brake;
     if (forwardSpeed > kReverseSpeed) { // still rolling forwards: brake first
-      brake = in.brake;
-      drive = 0;
+      out.brake = in.brake;
+      out.drive = 0;
     }
   } else {
-    if (forwardSpeed < -kReverseSpeed) brake = in.throttle; // rolling backwards: the throttle brakes
-    else drive = in.throttle;
-    brake = std::max(brake, in.brake);
+    if (forwardSpeed < -kReverseSpeed) out.brake = in.throttle; // rolling backwards: the throttle brakes
+    else out.drive = in.throttle;
+    out.brake = std::max(out.brake, in.brake);
   }
   const bool canDrive = engineRunning_ && !(fuelConsumption_ && fuel_ <= 0);
-  if (!canDrive) drive = 0;
-  const bool hold = std::abs(drive) < 0.05f && std::abs(forwardSpeed) < kHoldSpeed && groundedWheels_ > 0;
+  if (!canDrive) out.drive = 0;
+  out.hold = std::abs(out.drive) < kPedalDeadZone && std::abs(forwardSpeed) < kHoldSpeed && groundedWheels_ > 0;
+  return out;
+}
 
-  // Steering: the lock narrows with speed, the wheels follow at the preset's rate.
+// The lock narrows with speed; the wheels follow the input at the preset's rate.
+void VehicleController::Steer(const DriveInput& in, const HandlingPreset& p, float step) {
   const float target = in.steer * SteerLock();
   const float maxDelta = p.steerRate * p.maxSteer * step;
   steerAngle_ += std::clamp(target - steerAngle_, -maxDelta, maxDelta);
+}
 
-  // Where the engine's force goes.
+// Engine force split between the axles, brake force, grip and steering of every wheel.
+void VehicleController::DriveWheels(const DriveInput& in, const Pedals& pedals, const Motion& m, const HandlingPreset& p,
+                                    float step) {
   float rearShare = p.rearDriveShare;
   if (rearShare < 0) rearShare = tuning_.drive == DriveLayout::Rear ? 1.0f : tuning_.drive == DriveLayout::Front ? 0.0f : 0.5f;
   int fronts = 0, rears = 0;
   for (const auto& w : wheels_) (w->IsFront() ? fronts : rears) += 1;
-  const float force = drive == 0 ? 0.0f : DriveForce(std::abs(forwardSpeed), drive < 0, p) * drive;
+  const float drive = pedals.drive;
+  const float force = drive == 0 ? 0.0f : DriveForce(std::abs(m.forwardSpeed), drive < 0, p) * drive;
 
   const float baseGrip = tuning_.tyreGrip * p.grip;
-  const float moving = Clamp01(speed / 8.0f);
+  const float moving = Clamp01(m.speed / kPowerOversteerSpeed);
   const float wheelCount = static_cast<float>(wheels_.size());
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     VehicleWheel& w = *wheels_[i];
@@ -300,8 +359,8 @@ void VehicleController::OnPhysicsStep() {
     float grip = baseGrip;
     float engine = 0;
     // Brake forces per wheel (newtons).
-    float brakeForce =
-        brake * tuning_.brakeForce * p.brake * (front ? tuning_.frontBrakeShare : 1.0f - tuning_.frontBrakeShare) / onAxle;
+    float brakeForce = pedals.brake * tuning_.brakeForce * p.brake *
+                       (front ? tuning_.frontBrakeShare : 1.0f - tuning_.frontBrakeShare) / onAxle;
     if (front) {
       engine = force * (1.0f - rearShare) / onAxle;
       w.steerAngle_ = steerAngle_;
@@ -311,76 +370,85 @@ void VehicleController::OnPhysicsStep() {
       grip *= p.rearGrip;
       grip *= Lerp(1.0f, p.handbrakeGrip, in.handbrake);
       grip *= 1.0f - p.powerOversteer * std::abs(drive) * moving;
-      if (in.handbrake > 0.05f) {
+      if (in.handbrake > kPedalDeadZone) {
         brakeForce += in.handbrake * tuning_.handbrakeForce / onAxle;
         engine = 0; // the clutch is in while the handbrake is pulled
       }
       w.steerAngle_ = 0;
       vehicle_->setSteeringValue(0, index);
     }
-    if (engine != 0 && p.tractionControl > 0) engine *= 1.0f - p.tractionControl * Clamp01(w.slip_ * 2.0f) * 0.7f;
-    if (hold) brakeForce = std::max(brakeForce, tuning_.brakeForce * 0.5f / wheelCount);
+    if (engine != 0 && p.tractionControl > 0)
+      engine *= 1.0f - p.tractionControl * Clamp01(w.slip_ / kTractionFullSlip) * kTractionMostCut;
+    if (pedals.hold) brakeForce = std::max(brakeForce, tuning_.brakeForce * kHoldBrakeShare / wheelCount);
     if (brakeForce > 0) engine = 0; // Bullet brakes a wheel only while it is not driven
     vehicle_->applyEngineForce(engine, index);
     // Bullet's brake is the most impulse the rolling contact may take in one step.
     vehicle_->setBrake(brakeForce * step, index);
     info.m_frictionSlip = grip;
   }
+}
 
-  // What Bullet's vehicle leaves out: air drag, rolling resistance, engine braking, downforce.
-  glm::vec3 extra = -0.5f * kAirDensity * tuning_.dragCoefficient * tuning_.frontalArea * speed * velocity;
+// What Bullet's vehicle leaves out: air drag, rolling resistance, engine braking, downforce.
+glm::vec3 VehicleController::Resistance(const DriveInput& in, const Pedals& pedals, const Motion& m,
+                                        const HandlingPreset& p) const {
+  const float forwardSpeed = m.forwardSpeed;
+  glm::vec3 extra = -0.5f * kAirDensity * tuning_.dragCoefficient * tuning_.frontalArea * m.speed * m.velocity;
   if (groundedWheels_ > 0) {
     const float share = static_cast<float>(groundedWheels_) / static_cast<float>(wheels_.size());
-    const float rolling = tuning_.rollingResistance * tuning_.mass * kGravity * share * Clamp01(std::abs(forwardSpeed));
-    extra -= forward * (forwardSpeed >= 0 ? rolling : -rolling);
-    if (drive == 0 && brake == 0 && in.handbrake == 0) {
-      const float engineBrake = tuning_.engineBraking * share * Clamp01(std::abs(forwardSpeed) / 2.0f);
-      extra -= forward * (forwardSpeed >= 0 ? engineBrake : -engineBrake);
+    const float rolling =
+        tuning_.rollingResistance * tuning_.mass * kGravity * share * Clamp01(std::abs(forwardSpeed) / kRollingFullSpeed);
+    extra -= m.forward * (forwardSpeed >= 0 ? rolling : -rolling);
+    if (pedals.drive == 0 && pedals.brake == 0 && in.handbrake == 0) {
+      const float engineBrake = tuning_.engineBraking * share * Clamp01(std::abs(forwardSpeed) / kEngineBrakeFullSpeed);
+      extra -= m.forward * (forwardSpeed >= 0 ? engineBrake : -engineBrake);
     }
-    extra -= up * (p.downforce * speed * speed);
+    extra -= m.up * (p.downforce * m.speed * m.speed);
   }
-  // Held at a standstill, the braked tyres carry the slope's pull the way static friction does.
-  // Bullet's vehicle only stops the car after gravity has moved it a little each step, which
-  // would let a parked car creep downhill; this keeps it where it is, up to what the tyres grip.
-  if (hold && groundedWheels_ >= 3) {
-    glm::vec3 normal(0.0f);
-    for (int i = 0; i < vehicle_->getNumWheels(); ++i)
-      if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact)
-        normal += physics::ToGlm(vehicle_->getWheelInfo(i).m_raycastInfo.m_contactNormalWS);
-    if (glm::length(normal) > 1e-3f) {
-      normal = glm::normalize(normal);
-      const glm::vec3 gravity = world_->Gravity();
-      const glm::vec3 pull = gravity - normal * glm::dot(gravity, normal);
-      const float most = baseGrip * std::abs(glm::dot(gravity, normal));
-      const float pullLength = glm::length(pull);
-      if (pullLength > 1e-4f) extra -= pull * (tuning_.mass * std::min(1.0f, most / pullLength));
-    }
-  }
-  body.AddForce(extra);
+  return extra;
+}
 
-  // Rear axle slip: the drifting flag and the presets' assists.
-  const glm::vec3 rearPoint = t.TransformPoint({0.0f, tuning_.centerOfMass.y, tuning_.rearAxle});
-  UpdateDrift(body.PointVelocity(rearPoint), forward, right, dt);
-  if (groundedWheels_ >= 2 && speed > 3.0f) {
-    const float yawRate = glm::dot(body.AngularVelocity(), up);
-    float wanted = forwardSpeed * std::tan(glm::radians(steerAngle_)) / Wheelbase();
-    const float limit = baseGrip * kGravity / std::max(speed, 1.0f);
-    wanted = std::clamp(wanted, -limit, limit);
-    float yawAccel = -p.stability * 8.0f * (yawRate - wanted);
-    if (p.driftAssist > 0) {
-      // Past the preset's widest slide, the yaw that would spin the car is taken away.
-      const float over = Clamp01((std::abs(driftAngle_) - (p.maxDriftAngle - 10.0f)) / 10.0f);
-      yawAccel -= p.driftAssist * 12.0f * over * yawRate;
-      // A sliding tyre passes little drive to the road (Bullet scales it with the slide): the
-      // assist keeps the car moving along its path while the player stays on the throttle.
-      const float slide = Clamp01((std::abs(driftAngle_) - 8.0f) / 12.0f);
-      if (slide > 0 && drive > 0)
-        body.AddForce(velocity / speed * (p.driftAssist * slide * drive * 0.6f * DriveForce(speed, false, p)));
-    }
-    if (yawAccel != 0) body.AddTorque(up * yawAccel, physics::ForceMode::Acceleration);
-  }
+// Held at a standstill, the braked tyres carry the slope's pull the way static friction does.
+// Bullet's vehicle only stops the car after gravity has moved it a little each step, which
+// would let a parked car creep downhill; this keeps it where it is, up to what the tyres grip.
+glm::vec3 VehicleController::SlopeHold(const Pedals& pedals, const HandlingPreset& p) const {
+  if (!pedals.hold || groundedWheels_ < 3) return glm::vec3(0.0f);
+  glm::vec3 normal(0.0f);
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+    if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact)
+      normal += physics::ToGlm(vehicle_->getWheelInfo(i).m_raycastInfo.m_contactNormalWS);
+  if (!(glm::length(normal) > 1e-3f)) return glm::vec3(0.0f);
+  normal = glm::normalize(normal);
+  const glm::vec3 gravity = world_->Gravity();
+  const glm::vec3 pull = gravity - normal * glm::dot(gravity, normal);
+  const float most = tuning_.tyreGrip * p.grip * std::abs(glm::dot(gravity, normal));
+  const float pullLength = glm::length(pull);
+  if (!(pullLength > 1e-4f)) return glm::vec3(0.0f);
+  return -(pull * (tuning_.mass * std::min(1.0f, most / pullLength)));
+}
 
-  ConsumeFuel(drive, speed, dt);
+// The presets' assists on the car's yaw: stability pulls it towards what the steering asks for
+// (no more than the tyres could give); the drift assist keeps a slide from spinning and keeps
+// the car moving along its path while the player stays on the throttle.
+void VehicleController::AssistYaw(const Pedals& pedals, const Motion& m, const HandlingPreset& p) {
+  if (groundedWheels_ < 2 || !(m.speed > kAssistMinSpeed)) return;
+  physics::RigidBody& body = *Body();
+  const float yawRate = glm::dot(body.AngularVelocity(), m.up);
+  float wanted = m.forwardSpeed * std::tan(glm::radians(steerAngle_)) / Wheelbase();
+  const float limit = tuning_.tyreGrip * p.grip * kGravity / std::max(m.speed, 1.0f);
+  wanted = std::clamp(wanted, -limit, limit);
+  float yawAccel = -p.stability * kStabilityGain * (yawRate - wanted);
+  if (p.driftAssist > 0) {
+    // Past the preset's widest slide, the yaw that would spin the car is taken away.
+    const float over = Clamp01((std::abs(driftAngle_) - (p.maxDriftAngle - kDriftLimitBand)) / kDriftLimitBand);
+    yawAccel -= p.driftAssist * kCounterYawGain * over * yawRate;
+    // A sliding tyre passes little drive to the road (Bullet scales it with the slide): the
+    // assist keeps the car moving along its path while the player stays on the throttle.
+    const float slide = Clamp01((std::abs(driftAngle_) - kSlideStart) / kSlideBand);
+    if (slide > 0 && pedals.drive > 0)
+      body.AddForce(m.velocity / m.speed *
+                    (p.driftAssist * slide * pedals.drive * kSlideDriveShare * DriveForce(m.speed, false, p)));
+  }
+  if (yawAccel != 0) body.AddTorque(m.up * yawAccel, physics::ForceMode::Acceleration);
 }
 
 void VehicleController::UpdateDrift(const glm::vec3& rearVelocity, const glm::vec3& forward, const glm::vec3& right,

@@ -154,6 +154,24 @@ private:
   void DropVehicle();
   void ReadWheelState();
   float DriveForce(float speed, bool backwards, const HandlingPreset& p) const;
+
+  // The stages of one physics step (OnPhysicsStep), in order.
+  struct Motion {
+    glm::vec3 forward{0.0f}, up{0.0f}, right{0.0f}, velocity{0.0f};
+    float speed = 0, forwardSpeed = 0;
+  };
+  struct Pedals {
+    float drive = 0; // engine: -1 full reverse .. 1 full forward
+    float brake = 0; // 0..1
+    bool hold = false; // no drive and nearly standing: the brakes hold the car
+  };
+  DriveInput ReadInput(double dt);
+  Pedals ResolvePedals(const DriveInput& in, float forwardSpeed);
+  void Steer(const DriveInput& in, const HandlingPreset& p, float step);
+  void DriveWheels(const DriveInput& in, const Pedals& pedals, const Motion& m, const HandlingPreset& p, float step);
+  glm::vec3 Resistance(const DriveInput& in, const Pedals& pedals, const Motion& m, const HandlingPreset& p) const;
+  glm::vec3 SlopeHold(const Pedals& pedals, const HandlingPreset& p) const;
+  void AssistYaw(const Pedals& pedals, const Motion& m, const HandlingPreset& p);
   void ConsumeFuel(float drive, float speed, double dt);
   void UpdateDrift(const glm::vec3& rearVelocity, const glm::vec3& forward, const glm::vec3& right, double dt);
 
