@@ -1,7 +1,8 @@
 #pragma once
 // The handling numbers of one drive behaviour, applied on top of every car's own numbers
-// (VehicleTuning). assets/vehicles/Handling.json holds the five presets; missing values take the
-// built-in defaults below, bad ones are logged and also take them.
+// (VehicleTuning). assets/vehicles/Handling.json holds the five presets and is the only place
+// their numbers are written down: a missing or bad value is logged as an error and takes the
+// neutral value below, which only stands in until the data is mended.
 //
 // What makes the presets feel different:
 //   grip, rearGrip       tyre grip multipliers (all wheels; rear axle on top)
@@ -46,9 +47,8 @@ struct HandlingPreset {
   float rearDriveShare = -1.0f;
   float downforce = 0.6f;
 
-  // The built-in numbers of a behaviour.
-  static HandlingPreset Defaults(DriveBehavior behavior);
-  // `record` over the defaults of `behavior`; problems are logged as "<where>.<field> ...".
+  // The preset of `behavior` from its `record`, every field required; problems are logged as
+  // errors "<where>.<field> ...".
   static HandlingPreset Read(DriveBehavior behavior, const nlohmann::json& record, const std::string& where);
   nlohmann::json ToJson() const;
 };

@@ -7,16 +7,26 @@
 
 namespace vehicle {
 
-TuningReader::TuningReader(const nlohmann::json& record, std::string where) : record_(record), where_(std::move(where)) {}
+TuningReader::TuningReader(const nlohmann::json& record, std::string where, Missing missing)
+    : record_(record), where_(std::move(where)), missing_(missing) {}
 
 void TuningReader::Bad(const char* field, const std::string& why) const {
   ++problems_;
-  engine::Log::Warning(where_ + "." + field + " " + why + "; keeping the default");
+  const std::string line = where_ + "." + field + " " + why + "; keeping the default";
+  if (missing_ == Missing::Error) engine::Log::Error(line);
+  else engine::Log::Warning(line);
+}
+
+const nlohmann::json* TuningReader::Find(const char* field) const {
+  if (record_.is_object() && record_.contains(field)) return &record_[field];
+  if (missing_ == Missing::Error) Bad(field, "is missing");
+  return nullptr;
 }
 
 void TuningReader::Number(const char* field, float& value, float min, float max) const {
-  if (!record_.is_object() || !record_.contains(field)) return;
-  const auto& j = record_[field];
+  const nlohmann::json* found = Find(field);
+  if (!found) return;
+  const auto& j = *found;
   if (!j.is_number()) {
     Bad(field, "is not a number");
     return;
@@ -32,8 +42,9 @@ void TuningReader::Number(const char* field, float& value, float min, float max)
 }
 
 void TuningReader::Flag(const char* field, bool& value) const {
-  if (!record_.is_object() || !record_.contains(field)) return;
-  const auto& j = record_[field];
+  const nlohmann::json* found = Find(field);
+  if (!found) return;
+  const auto& j = *found;
   if (!j.is_boolean()) {
     Bad(field, "is not true or false");
     return;
@@ -42,8 +53,9 @@ void TuningReader::Flag(const char* field, bool& value) const {
 }
 
 void TuningReader::Vector(const char* field, glm::vec3& value) const {
-  if (!record_.is_object() || !record_.contains(field)) return;
-  const auto& j = record_[field];
+  const nlohmann::json* found = Find(field);
+  if (!found) return;
+  const auto& j = *found;
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
     Bad(field, "is not three numbers");
     return;
@@ -52,8 +64,9 @@ void TuningReader::Vector(const char* field, glm::vec3& value) const {
 }
 
 void TuningReader::Text(const char* field, std::string& value) const {
-  if (!record_.is_object() || !record_.contains(field)) return;
-  const auto& j = record_[field];
+  const nlohmann::json* found = Find(field);
+  if (!found) return;
+  const auto& j = *found;
   if (!j.is_string()) {
     Bad(field, "is not text");
     return;

@@ -41,22 +41,35 @@ void VehicleSettings::ReloadPresets() {
 void VehicleSettings::EnsureLoaded() {
   if (loaded_) return;
   loaded_ = true;
+  const std::string path = kHandlingPath;
   const auto json = engine::Assets::LoadJson(kHandlingPath);
-  static const nlohmann::json kEmpty = nlohmann::json::object();
-  const nlohmann::json* presets = &kEmpty;
-  if (!json) {
-    engine::Log::Warning(std::string(kHandlingPath) + " not found; using the built-in handling presets");
-  } else if (!json->contains("presets") || !(*json)["presets"].is_object()) {
-    engine::Log::Warning(std::string(kHandlingPath) + " has no \"presets\" record; using the built-in handling presets");
-  } else {
+  static const nlohmann::json kNothing;
+  const nlohmann::json* presets = &kNothing;
+  // The presets exist only as data: without them every car drives on neutral stand-in numbers,
+  // which the error lines say loudly.
+  if (!json)
+    engine::Log::Error(path + " not found: the handling presets are missing");
+  else if (!json->contains("presets") || !(*json)["presets"].is_object())
+    engine::Log::Error(path + " has no \"presets\" record: the handling presets are missing");
+  else
     presets = &(*json)["presets"];
-  }
   for (int i = 0; i < kDriveBehaviorCount; ++i) {
     const auto b = static_cast<DriveBehavior>(i);
     const std::string name = ToString(b);
-    const nlohmann::json& record = presets->contains(name) ? (*presets)[name] : kEmpty;
-    presets_[static_cast<std::size_t>(i)] = HandlingPreset::Read(b, record, std::string(kHandlingPath) + ": " + name);
+    const bool present = presets->is_object() && presets->contains(name);
+    if (presets->is_object() && !present) engine::Log::Error(path + " has no preset " + name);
+    else if (present && !(*presets)[name].is_object()) engine::Log::Error(path + ": " + name + " is not a record");
+    const nlohmann::json& record = present && (*presets)[name].is_object() ? (*presets)[name] : kNothing;
+    // A preset that is absent altogether was reported above, once, not field by field.
+    presets_[static_cast<std::size_t>(i)] =
+        record.is_object() ? HandlingPreset::Read(b, record, path + ": " + name) : StandIn(b);
   }
+}
+
+HandlingPreset VehicleSettings::StandIn(DriveBehavior behavior) {
+  HandlingPreset p;
+  p.behavior = behavior;
+  return p;
 }
 
 void VehicleSettings::Reset() {

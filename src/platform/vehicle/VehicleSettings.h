@@ -4,7 +4,8 @@
 // the switches that suppress skid marks and particle effects (quality settings).
 //
 // The five presets are read once from assets/vehicles/Handling.json ({"presets": {"Drift":
-// {...}, ...}}), over the built-in defaults; ReloadPresets reads the file again.
+// {...}, ...}}), every field required; a missing file, preset or field is logged as an error
+// and stands in with neutral numbers. ReloadPresets reads the file again.
 
 #include <array>
 
@@ -48,6 +49,7 @@ public:
 
 private:
   static void EnsureLoaded();
+  static HandlingPreset StandIn(DriveBehavior behavior);
 
   static inline DriveBehavior behavior_ = DriveBehavior::Fun;
   static inline InputType inputType_ = InputType::Desktop;

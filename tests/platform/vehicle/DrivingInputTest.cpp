@@ -177,15 +177,24 @@ TEST(VehicleSettings, TheMobileInputStyleOutlivesTheRun) {
   VehicleSettings::Reset();
 }
 
-TEST(VehicleSettings, ShippedHandlingFilesMatchTheDefaults) {
+TEST(VehicleSettings, ShippedHandlingFileHoldsEveryPresetComplete) {
   engine::Log::Clear();
   VehicleSettings::Reset();
   for (int i = 0; i < vehicle::kDriveBehaviorCount; ++i) {
     const auto b = static_cast<vehicle::DriveBehavior>(i);
-    EXPECT_EQ(VehicleSettings::Preset(b).ToJson(), vehicle::HandlingPreset::Defaults(b).ToJson()) << vehicle::ToString(b);
+    EXPECT_EQ(VehicleSettings::Preset(b).behavior, b);
   }
+  using vehicle::DriveBehavior;
+  // The presets differ where they should: the drift preset is rear-driven and holds slides,
+  // racing is the fastest, the simulator gives no help.
+  EXPECT_FLOAT_EQ(VehicleSettings::Preset(DriveBehavior::Drift).rearDriveShare, 1.0f);
+  EXPECT_GT(VehicleSettings::Preset(DriveBehavior::Drift).driftAssist, 0.0f);
+  for (int i = 0; i < vehicle::kDriveBehaviorCount; ++i)
+    EXPECT_LE(VehicleSettings::Preset(static_cast<DriveBehavior>(i)).topSpeed, VehicleSettings::Preset(DriveBehavior::Racing).topSpeed);
+  EXPECT_FLOAT_EQ(VehicleSettings::Preset(DriveBehavior::Simulator).stability, 0.0f);
   EXPECT_EQ(vehicle::VehicleTuning::Load("vehicles/Saloon").ToJson(), vehicle::VehicleTuning{}.ToJson());
   EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/"));
+  EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "vehicles/"));
 }
 
 TEST(VehicleSettings, BadHandlingValuesAreLoggedAndKeepTheirDefaults) {
@@ -197,12 +206,16 @@ TEST(VehicleSettings, BadHandlingValuesAreLoggedAndKeepTheirDefaults) {
   engine::Log::Clear();
   VehicleSettings::Reset();
   const auto& drift = VehicleSettings::Preset(vehicle::DriveBehavior::Drift);
-  const auto defaults = vehicle::HandlingPreset::Defaults(vehicle::DriveBehavior::Drift);
-  EXPECT_FLOAT_EQ(drift.grip, defaults.grip);
-  EXPECT_FLOAT_EQ(drift.topSpeed, defaults.topSpeed);
+  const vehicle::HandlingPreset neutral;
+  EXPECT_FLOAT_EQ(drift.grip, neutral.grip);
+  EXPECT_FLOAT_EQ(drift.topSpeed, neutral.topSpeed);
   EXPECT_FLOAT_EQ(drift.steerRate, 6);
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Handling: Drift.grip is not a number"));
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Handling: Drift.topSpeed = 9999 is outside"));
+  // Handling presets exist only as data: every gap in them is an error.
+  for (const char* line : {"vehicles/Handling: Drift.grip is not a number", "vehicles/Handling: Drift.topSpeed = 9999 is outside",
+                           "vehicles/Handling: Drift.maxSteer is missing", "vehicles/Handling: Fun is not a record",
+                           "vehicles/Handling has no preset Racing"})
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, line)) << line;
+  EXPECT_EQ(VehicleSettings::Preset(vehicle::DriveBehavior::Racing).behavior, vehicle::DriveBehavior::Racing);
   const auto odd = vehicle::VehicleTuning::Load("vehicles/Odd");
   EXPECT_FLOAT_EQ(odd.mass, vehicle::VehicleTuning{}.mass);
   EXPECT_EQ(odd.drive, vehicle::DriveLayout::Rear);
@@ -213,6 +226,16 @@ TEST(VehicleSettings, BadHandlingValuesAreLoggedAndKeepTheirDefaults) {
   const auto missing = vehicle::VehicleTuning::Load("vehicles/Nowhere");
   EXPECT_EQ(missing.ToJson(), vehicle::VehicleTuning{}.ToJson());
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Nowhere not found"));
+  VehicleSettings::Reset();
+}
+
+TEST(VehicleSettings, MissingHandlingFileIsAnError) {
+  testsupport::HeadlessEngine run;
+  testsupport::TempAssets assets(run.data().path()); // an assets folder without the presets
+  engine::Log::Clear();
+  VehicleSettings::Reset();
+  EXPECT_EQ(VehicleSettings::Preset().behavior, vehicle::DriveBehavior::Fun);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "vehicles/Handling not found"));
   VehicleSettings::Reset();
 }
 
