@@ -11,7 +11,7 @@ class GameSetup {
 public:
   // Registers every component type of every folder with the scene loader (idempotent).
   static void RegisterComponents();
-  // Adds the platform systems (audio now; physics and rendering as they arrive) to `engine`,
-  // and resets the audio output and manager for a fresh run.
+  // Adds the platform systems (audio, physics, interface, input, ad network, analytics) to
+  // `engine`, and resets the audio output and manager for a fresh run.
   static void InstallSystems(engine::Engine& engine);
 };
