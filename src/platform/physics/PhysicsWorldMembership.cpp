@@ -20,11 +20,14 @@ namespace {
 // Drag as a decay rate per second onto Bullet's damping (the fraction lost per second).
 btScalar DampingFor(float drag) { return static_cast<btScalar>(1.0 - std::exp(-static_cast<double>(std::max(drag, 0.0f)))); }
 
-// Removes `item` from a list where each item knows its own index in `slot`.
+// Removes the item at `slot` from a list where each item knows its own index (`slotOf`): the
+// last item takes its place. The slot is taken by value, since it may live in the item removed.
 template <class T>
-void EraseSlotted(std::vector<T>& list, std::size_t& slot, auto slotOf) {
-  list[slot] = std::move(list.back());
-  slotOf(list[slot]) = slot;
+void EraseSlotted(std::vector<T>& list, std::size_t slot, auto slotOf) {
+  if (slot + 1 != list.size()) {
+    list[slot] = std::move(list.back());
+    slotOf(list[slot]) = slot;
+  }
   list.pop_back();
 }
 
