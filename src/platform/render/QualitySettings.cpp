@@ -11,10 +11,16 @@ void QualitySettings::SetMasterTextureLimit(int limit) {
   ++textureLimitVersion_;
 }
 
+void QualitySettings::SetRenderScale(float scale) {
+  renderScale_ = scale >= kMinRenderScale ? std::min(scale, 1.0f) : kMinRenderScale; // NaN: the least
+}
+
 void QualitySettings::Reset() {
   shadows_ = ShadowQuality::HardOnly;
   vsync_ = 1;
   SetMasterTextureLimit(0);
+  renderScale_ = 1.0f;
+  autoRenderScale_ = false;
 }
 
 } // namespace render

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's graphics quality switches, set by the game's quality selection (or a settings
-// screen) whether or not anything is drawn: shadow quality, vertical-sync count and the
-// master texture limit. The renderer and the texture library read them every frame.
+// screen) whether or not anything is drawn: shadow quality, vertical-sync count, the master
+// texture limit and the render scale. The renderer and the texture library read them every
+// frame. The shadow map's resolution follows the texture limit (ShadowMapSize).
 
 #include <cstdint>
 
@@ -25,7 +26,22 @@ public:
   // Bumped on every change of the texture limit, so textures know to rebuild.
   static std::uint32_t TextureLimitVersion() { return textureLimitVersion_; }
 
-  // Back to the defaults (hard shadows, vsync on, full-resolution textures).
+  // Texels along a side of the sun's shadow map: 1024 with full-resolution textures, 512 once
+  // textures are halved (a cheaper map on the levels that save memory and fill).
+  static int ShadowMapSize() { return textureLimit_ > 0 ? 512 : 1024; }
+
+  // The 3D picture is drawn at this fraction of the window (0.5 to 1) and scaled up to it;
+  // the interface is always drawn at full size. With the automatic choice on, the renderer
+  // lowers the scale (down to 0.5) while frames take longer than 1/30 s, and raises it again,
+  // never above RenderScale(), once they are quick.
+  static float RenderScale() { return renderScale_; }
+  static void SetRenderScale(float scale);
+  static bool AutoRenderScale() { return autoRenderScale_; }
+  static void SetAutoRenderScale(bool on) { autoRenderScale_ = on; }
+  static constexpr float kMinRenderScale = 0.5f;
+
+  // Back to the defaults (hard shadows, vsync on, full-resolution textures, full render scale,
+  // no automatic scale).
   static void Reset();
 
 private:
@@ -33,6 +49,8 @@ private:
   static inline int vsync_ = 1;
   static inline int textureLimit_ = 0;
   static inline std::uint32_t textureLimitVersion_ = 0;
+  static inline float renderScale_ = 1.0f;
+  static inline bool autoRenderScale_ = false;
 };
 
 } // namespace render

@@ -69,21 +69,31 @@ Renderer::Renderer(Window& window, const Options& options)
 
 Renderer::~Renderer() {
   if (instanceBuffer_ && Window::ContextLive()) glDeleteBuffers(1, &instanceBuffer_);
+  ReleaseSceneTarget();
 }
 
 bool Renderer::Setup() {
-  lit_ = std::make_unique<ShaderProgram>();
-  if (!lit_->Build(ShaderSources::LitVertex(), ShaderSources::LitFragment())) {
-    error_ = "lit shader: " + lit_->Error();
-    return false;
-  }
+  for (int shadows = 0; shadows < 2; ++shadows)
+    for (int textured = 0; textured < 2; ++textured) {
+      auto& program = lit_[shadows][textured];
+      program = std::make_unique<ShaderProgram>();
+      if (!program->Build(ShaderSources::LitVertex(shadows, textured).c_str(),
+                          ShaderSources::LitFragment(shadows, textured).c_str())) {
+        error_ = std::string("lit shader") + (shadows ? " with shadows" : "") + (textured ? ", textured" : "") + ": " +
+                 program->Error();
+        return false;
+      }
+      program->Use();
+      if (textured) program->Set("uMainTex", kMainTexUnit);
+      if (shadows) program->Set("uShadowMap", kShadowUnit);
+    }
   shadow_ = std::make_unique<ShaderProgram>();
   if (!shadow_->Build(ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment())) {
     error_ = "shadow shader: " + shadow_->Error();
     return false;
   }
   shadowMap_ = std::make_unique<ShadowMap>();
-  if (!shadowMap_->Ensure(options_.shadowMapSize)) {
+  if (!shadowMap_->Ensure(options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize())) {
     error_ = "shadow map framebuffer incomplete";
     return false;
   }
@@ -92,10 +102,72 @@ bool Renderer::Setup() {
     if (!interface_->Setup(error_)) return false;
   }
   glGenBuffers(1, &instanceBuffer_);
-  lit_->Use();
-  lit_->Set("uMainTex", kMainTexUnit);
-  lit_->Set("uShadowMap", kShadowUnit);
   return true;
+}
+
+unsigned Renderer::SceneTarget(glm::ivec2 size) {
+  if (sceneFramebuffer_ && sceneSize_ == size) return sceneFramebuffer_;
+  ReleaseSceneTarget();
+  glGenFramebuffers(1, &sceneFramebuffer_);
+  glGenRenderbuffers(1, &sceneColor_);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Drawn at full size instead; said once, as the scale keeps asking.
+    engine::Log::Error("scaled picture framebuffer incomplete: drawing at full size");
+    ReleaseSceneTarget();
+    return 0;
+  }
+  sceneSize_ = size;
+  return sceneFramebuffer_;
+}
+
+void Renderer::ReleaseSceneTarget() {
+  if (sceneFramebuffer_ && Window::ContextLive()) {
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+  }
+  sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+  sceneSize_ = glm::ivec2(0);
+}
+
+void Renderer::AdjustScale(double frameSeconds) {
+  const float chosen = QualitySettings::RenderScale();
+  if (!QualitySettings::AutoRenderScale()) {
+    scale_ = chosen;
+    slowSeconds_ = quickSeconds_ = 0;
+    return;
+  }
+  if (scale_ > chosen) scale_ = chosen;
+  // Frames slower than 1/30 s for half a second lower the scale a step; quick frames (under
+  // 1/45 s) for three seconds raise it a step: a slow machine settles where it holds 30 fps.
+  frameSeconds = std::min(frameSeconds, 0.25);
+  if (frameSeconds > 1.0 / 30.0) {
+    slowSeconds_ += frameSeconds;
+    quickSeconds_ = 0;
+  } else if (frameSeconds < 1.0 / 45.0) {
+    quickSeconds_ += frameSeconds;
+    slowSeconds_ = std::max(0.0, slowSeconds_ - frameSeconds);
+  } else {
+    quickSeconds_ = 0;
+  }
+  constexpr float kStep = 0.1f;
+  if (slowSeconds_ > 0.5 && scale_ > QualitySettings::kMinRenderScale) {
+    scale_ = std::max(QualitySettings::kMinRenderScale, scale_ - kStep);
+    slowSeconds_ = quickSeconds_ = 0;
+  } else if (quickSeconds_ > 3.0 && scale_ < chosen) {
+    scale_ = std::min(chosen, scale_ + kStep);
+    slowSeconds_ = quickSeconds_ = 0;
+  }
 }
 
 int Renderer::AddOverlay(Overlay overlay) {
@@ -182,10 +254,30 @@ void Renderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
+  // Below full scale the cameras draw into a smaller picture, scaled up to the window after.
+  if (!QualitySettings::AutoRenderScale()) scale_ = QualitySettings::RenderScale();
+  const glm::ivec2 sceneSize = scale_ < 0.999f ? glm::max(glm::ivec2(glm::vec2(size) * scale_ + 0.5f), glm::ivec2(1))
+                                               : size;
+  target_ = sceneSize != size ? SceneTarget(sceneSize) : 0;
+  const glm::ivec2 drawSize = target_ ? sceneSize : size;
+  if (target_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glViewport(0, 0, drawSize.x, drawSize.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
   Gather();
   for (std::size_t i = first; i < cameras.size(); ++i) {
-    DrawCamera(*cameras[i], size);
+    DrawCamera(*cameras[i], drawSize);
     ++building_.cameras;
+  }
+  if (target_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, drawSize.x, drawSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
   }
   stats_ = building_;
 }
@@ -194,6 +286,11 @@ void Renderer::DrawShadows(Camera& camera) {
   Light* sun = Light::Sun();
   shadowsThisPass_ = sun && sun->shadows && QualitySettings::ShadowsOn() && sun->intensity > 0.0f;
   if (!shadowsThisPass_) return;
+  const int mapSize = options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize();
+  if (mapSize != shadowMap_->Size() && !shadowMap_->Ensure(mapSize)) {
+    shadowsThisPass_ = false;
+    return;
+  }
   const engine::Transform& t = camera.GetTransform();
   const float distance = std::max(std::min(sun->shadowDistance, camera.farClipPlane), 1.0f);
   const glm::vec3 focus = t.Position() + glm::normalize(t.Forward()) * (distance * 0.45f);
@@ -243,7 +340,7 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
                           static_cast<int>(std::lround(vp.y * static_cast<float>(size.y))));
   const glm::ivec2 extent(std::max(1, static_cast<int>(std::lround(vp.z * static_cast<float>(size.x)))),
                           std::max(1, static_cast<int>(std::lround(vp.w * static_cast<float>(size.y)))));
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(origin.x, origin.y, extent.x, extent.y);
   glEnable(GL_SCISSOR_TEST);
   glScissor(origin.x, origin.y, extent.x, extent.y);
@@ -300,34 +397,40 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  lit_->Use();
-  lit_->Set("uViewProjection", viewProjection);
-  lit_->Set("uLightViewProjection", lightViewProjection_);
-  lit_->Set("uNormalBias", shadowsThisPass_ ? normalBias_ : 0.0f);
-  lit_->Set("uSunDirection", glm::normalize(towardsSun));
-  lit_->Set("uSunColor", sunColor);
-  lit_->Set("uAmbient", ambient);
-  lit_->Set("uCameraPosition", camera.GetTransform().Position());
-  lit_->Set("uFogColor", env.fogColor);
-  lit_->Set("uFog", glm::vec3(env.fogStart, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f));
-  lit_->Set("uShadowOn", shadowsThisPass_ ? 1.0f : 0.0f);
-  lit_->Set("uShadowBias", depthBias_);
-  lit_->Set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-  shadowMap_->BindTexture(kShadowUnit);
-  DrawBatches(order_, false);
+  ShaderProgram* lit[2] = {lit_[shadowsThisPass_][0].get(), lit_[shadowsThisPass_][1].get()};
+  for (ShaderProgram* program : lit) {
+    program->Use();
+    program->Set("uViewProjection", viewProjection);
+    program->Set("uSunDirection", glm::normalize(towardsSun));
+    program->Set("uSunColor", sunColor);
+    program->Set("uAmbient", ambient);
+    program->Set("uCameraPosition", camera.GetTransform().Position());
+    program->Set("uFogColor", env.fogColor);
+    program->Set("uFog", glm::vec3(env.fogStart, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f));
+    if (shadowsThisPass_) {
+      program->Set("uLightViewProjection", lightViewProjection_);
+      program->Set("uNormalBias", normalBias_);
+      program->Set("uShadowBias", depthBias_);
+      program->Set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    }
+  }
+  if (shadowsThisPass_) shadowMap_->BindTexture(kShadowUnit);
+  DrawBatches(order_, false, lit);
   if (!seeThrough_.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(seeThrough_, false);
+    DrawBatches(seeThrough_, false, lit);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass) {
+void Renderer::DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, ShaderProgram* const* lit) {
   if (order.empty()) return;
+  const Texture* white = TextureLibrary::White().get();
+  const ShaderProgram* current = nullptr;
   upload_.clear();
   upload_.reserve(order.size());
   for (std::uint32_t i : order) upload_.push_back(items_[i].instance);
@@ -357,7 +460,14 @@ void Renderer::DrawBatches(const std::vector<std::uint32_t>& order, bool shadowP
     attribute(8, offsetof(Instance, tint));
     attribute(9, offsetof(Instance, uvTransform));
     attribute(10, offsetof(Instance, flags));
-    if (!shadowPass) head.texture->Bind(kMainTexUnit);
+    if (!shadowPass) {
+      ShaderProgram* program = lit[head.texture != white ? 1 : 0];
+      if (program != current) {
+        program->Use();
+        current = program;
+      }
+      if (head.texture != white) head.texture->Bind(kMainTexUnit);
+    }
     const auto count = static_cast<GLsizei>(end - start);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(head.mesh->Indices().size()), GL_UNSIGNED_INT,
                             nullptr, count);
@@ -415,6 +525,7 @@ void Renderer::FrameEnd(double) {
   ++totals_.frames;
   if (totals_.frames > 1) {
     const double gap = std::chrono::duration<double>(now - lastPresent_).count();
+    AdjustScale(gap);
     if (gap > totals_.longestFrame) {
       totals_.longestFrame = gap;
       totals_.longestFrameAt = totals_.frames;

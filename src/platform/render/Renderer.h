@@ -45,7 +45,7 @@ class Window;
 class Renderer : public engine::EngineSystem {
 public:
   struct Options {
-    int shadowMapSize = 2048;
+    int shadowMapSize = 0; // texels a side; 0: as QualitySettings::ShadowMapSize() says
     bool drawInterface = true;
   };
   struct Stats {
@@ -98,6 +98,10 @@ public:
   const Bitmap& LastCapture() const { return capture_; }
   bool LastCaptureWritten() const { return captureWritten_; }
 
+  // The fraction of the window the 3D picture is drawn at this frame: the render-scale
+  // setting, or below it while the automatic choice holds the frame rate.
+  float RenderScale() const { return scale_; }
+
   const Stats& LastStats() const { return stats_; }
   const Totals& RunTotals() const { return totals_; }
   // Waits until the GPU has finished the frame (benchmarks).
@@ -121,23 +125,37 @@ private:
   };
 
   bool Setup();
+  // The framebuffer the 3D picture goes into at `size` (the window's own when not scaled).
+  unsigned SceneTarget(glm::ivec2 size);
+  void ReleaseSceneTarget();
+  // Follows the frame time with the automatic render scale.
+  void AdjustScale(double frameSeconds);
   void Gather();
   void DrawCamera(Camera& camera, glm::ivec2 size);
   void DrawShadows(Camera& camera);
-  // Uploads the items picked by `order` (already sorted by batch) and draws them in runs.
-  void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass);
+  // Uploads the items picked by `order` (already sorted by batch) and draws them in runs; the
+  // colour pass picks the lit program of each run (textured or not) from `lit`.
+  void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, ShaderProgram* const* lit = nullptr);
 
   Window& window_;
   Options options_;
   bool ready_ = false;
   std::string error_;
-  std::unique_ptr<ShaderProgram> lit_;
+  // The lit programs by [shadows][textured]: see ShaderSources.
+  std::unique_ptr<ShaderProgram> lit_[2][2];
   std::unique_ptr<ShaderProgram> shadow_;
   std::unique_ptr<ShadowMap> shadowMap_;
   std::unique_ptr<Environment> defaultEnvironment_;
   std::unique_ptr<UiRenderer> interface_;
   std::unique_ptr<ui::DrawList> interfaceList_;
   unsigned instanceBuffer_ = 0;
+  // The scaled 3D picture: colour and depth, blitted up to the window.
+  unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  glm::ivec2 sceneSize_{0};
+  unsigned target_ = 0; // framebuffer the cameras draw into this frame
+  float scale_ = 1.0f;
+  double slowSeconds_ = 0; // how long frames have been slower than 1/30 s (auto scale)
+  double quickSeconds_ = 0; // how long they have been quick enough to raise it
   std::vector<Item> items_;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> seeThrough_; // this camera's see-through items, far to near

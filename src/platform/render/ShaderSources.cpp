@@ -1,9 +1,12 @@
 #include "platform/render/ShaderSources.h"
 
+#include <string>
+
 namespace render {
 
-const char* ShaderSources::LitVertex() {
-  return R"(
+namespace {
+
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,15 +20,18 @@ layout(location = 9) in vec4 aUvTransform;
 layout(location = 10) in vec4 aFlags;
 
 uniform mat4 uViewProjection;
+#ifdef SHADOWS
 uniform mat4 uLightViewProjection;
 uniform float uNormalBias;
+out vec4 vLight; // w: receives shadows (1) or not (0); the projection is orthographic
+#endif
 
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
-out vec4 vLight;
-out float vReceive;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -37,56 +43,83 @@ void main() {
   vec3 n = normalize(m * (aNormal / scale2));
   vWorld = world.xyz;
   vNormal = n;
+#ifdef TEXTURED
   vUv = aUv * aUvTransform.zw + aUvTransform.xy;
+#endif
   vColor = aColor * aTint;
-  vLight = uLightViewProjection * vec4(world.xyz + n * uNormalBias, 1.0);
-  vReceive = aFlags.x;
+#ifdef SHADOWS
+  vLight = vec4((uLightViewProjection * vec4(world.xyz + n * uNormalBias, 1.0)).xyz * 0.5 + 0.5, aFlags.x);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
-}
 
-const char* ShaderSources::LitFragment() {
-  return R"(
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-in vec4 vLight;
-in float vReceive;
-
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uMainTex;
+#endif
+#ifdef SHADOWS
+in vec4 vLight;
 uniform sampler2D uShadowMap;
+uniform float uShadowBias;
+uniform float uShadowStrength;
+#endif
+
 uniform vec3 uSunDirection;   // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;            // start, 1 / (end - start), on (1) or off (0)
-uniform float uShadowOn;
-uniform float uShadowBias;
-uniform float uShadowStrength;
 
 out vec4 fragColor;
 
+#ifdef SHADOWS
+// 1 in sunlight, 1 - strength in shadow; outside the map everything is lit.
 float Sunlight() {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  vec3 p = vLight.xyz;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float nearest = texture(uShadowMap, p.xy).r;
   return p.z - uShadowBias > nearest ? 1.0 - uShadowStrength : 1.0;
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
   vec4 albedo = texture(uMainTex, vUv) * vColor;
+#else
+  vec4 albedo = vColor; // no texture, no fetch: most of the city is plain colour
+#endif
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uSunDirection), 0.0);
-  float sun = (uShadowOn > 0.5 && vReceive > 0.5 && diffuse > 0.0) ? Sunlight() : 1.0;
-  vec3 color = albedo.rgb * (uAmbient + uSunColor * (diffuse * sun));
+#ifdef SHADOWS
+  if (vLight.w > 0.5 && diffuse > 0.0) diffuse *= Sunlight();
+#endif
+  vec3 color = albedo.rgb * (uAmbient + uSunColor * diffuse);
   float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
 }
 )";
+
+} // namespace
+
+namespace {
+
+std::string Variant(const char* body, bool shadows, bool textured) {
+  std::string text;
+  if (shadows) text += "#define SHADOWS 1\n";
+  if (textured) text += "#define TEXTURED 1\n";
+  return text + body;
 }
+
+} // namespace
+
+std::string ShaderSources::LitVertex(bool shadows, bool textured) { return Variant(kLitVertex, shadows, textured); }
+std::string ShaderSources::LitFragment(bool shadows, bool textured) { return Variant(kLitFragment, shadows, textured); }
 
 const char* ShaderSources::ShadowVertex() {
   return R"(

@@ -2,8 +2,10 @@
 // The renderer's shader bodies, without their version line (ShaderProgram::Source adds it):
 // each compiles as GLSL 3.30 core and as GLSL ES 3.00.
 //
-// Lit:    instanced meshes lit by the sun and the ambient light, with the main texture, vertex
-//         and instance colours, a hard shadow-map lookup and linear distance fog.
+// Lit:    instanced meshes lit by the sun and the ambient light, with vertex and instance
+//         colours and linear distance fog; variants add the main texture (TEXTURED) and the
+//         hard shadow-map lookup (SHADOWS), so untextured meshes and frames without shadows pay
+//         nothing for them (a software rasteriser spends most of a frame in these shaders).
 // Shadow: instanced meshes into the sun's depth map.
 // Ui:     the interface's triangles in window pixels, textured and coloured.
 //
@@ -11,12 +13,14 @@
 // 4-7 world matrix columns, 8 tint (the material's "_Color"), 9 texture offset (xy) and scale
 // (zw) of "_MainTex", 10 flags (x: receives shadows).
 
+#include <string>
+
 namespace render {
 
 class ShaderSources {
 public:
-  static const char* LitVertex();
-  static const char* LitFragment();
+  static std::string LitVertex(bool shadows, bool textured);
+  static std::string LitFragment(bool shadows, bool textured);
   static const char* ShadowVertex();
   static const char* ShadowFragment();
   static const char* UiVertex();

@@ -23,7 +23,8 @@ bool ShadowMap::Ensure(int size) {
   if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
   if (!depth_) glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16 bits: millimetres over the few hundred metres the map spans, and half the bytes to fill.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   // Depth textures are not filterable in ES 3.0 without comparison: nearest it is (hard edges).
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -24,12 +24,14 @@ constexpr float kGroundMargin = 40; // matches the ground slab beyond the outer 
 // Heights of the flat layers: far enough apart that they never fight in the depth buffer.
 constexpr float kRoadY = 0.03f;
 constexpr float kMarkingY = 0.06f;
-constexpr float kSidewalkY = 0.05f;
-constexpr float kLotY = 0.08f;
+constexpr float kSidewalkY = 0.08f; // a kerb above the road (its face drawn along the block's edge)
+constexpr float kLotY = kSidewalkY; // level with the sidewalk: no gap shows where they meet
+constexpr float kBayY = kLotY + 0.02f;
 
 const glm::vec4 kGrass{0.30f, 0.45f, 0.22f, 1.0f};
 const glm::vec4 kAsphalt{0.16f, 0.16f, 0.18f, 1.0f};
 const glm::vec4 kSidewalk{0.60f, 0.59f, 0.56f, 1.0f};
+const glm::vec4 kKerb{0.50f, 0.49f, 0.47f, 1.0f};
 const glm::vec4 kPlaza{0.47f, 0.46f, 0.43f, 1.0f};
 const glm::vec4 kLot{0.36f, 0.52f, 0.27f, 1.0f};
 const glm::vec4 kDriftPad{0.24f, 0.24f, 0.27f, 1.0f};
@@ -63,21 +65,40 @@ glm::vec4 LotColour(const CityLayout::Block* block) {
   return kOpen;
 }
 
-// A flat box of paint in the markings mesh: centre and size on the ground (x, z).
-void Paint(render::Mesh& into, const render::Mesh& box, glm::vec2 centre, glm::vec2 size) {
+// A flat rectangle of `colour` at height `y`, facing up, its texture coordinates the ground's
+// own (one unit a metre), so every flat part could share one ground texture.
+void Flat(render::Mesh& into, glm::vec2 min, glm::vec2 max, float y, const glm::vec4& colour) {
+  if (max.x <= min.x || max.y <= min.y) return;
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  const auto v = [&](float x, float z) { return render::Vertex{{x, y, z}, up, {x, z}, colour}; };
+  into.AddQuad(v(min.x, min.y), v(max.x, min.y), v(max.x, max.y), v(min.x, max.y));
+}
+
+// A rectangle of paint: centre and size on the ground (x, z), on the road unless told.
+void Paint(render::Mesh& into, glm::vec2 centre, glm::vec2 size, float y = kMarkingY) {
   if (size.x <= 0 || size.y <= 0) return;
-  const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), {centre.x, kMarkingY, centre.y}), {size.x, 0.02f, size.y});
-  into.Append(box, m, kPaint);
+  Flat(into, centre - size * 0.5f, centre + size * 0.5f, y, kPaint);
+}
+
+// The kerb's faces round a block, from the road up to the sidewalk, facing outwards.
+void Kerb(render::Mesh& into, const CityLayout::Rect& r) {
+  const auto face = [&](glm::vec2 a, glm::vec2 b, glm::vec3 n) {
+    const auto v = [&](glm::vec2 p, float y) { return render::Vertex{{p.x, y, p.y}, n, {p.x + p.y, y}, kKerb}; };
+    into.AddQuad(v(a, kRoadY), v(b, kRoadY), v(b, kSidewalkY), v(a, kSidewalkY));
+  };
+  face(r.min, {r.max.x, r.min.y}, {0, 0, -1});
+  face({r.min.x, r.max.y}, r.max, {0, 0, 1});
+  face(r.min, {r.min.x, r.max.y}, {-1, 0, 0});
+  face({r.max.x, r.min.y}, r.max, {1, 0, 0});
 }
 
 // The markings of one stretch of road between two crossings. `alongZ`: the road runs along z
 // (a column road); `across` is its centre line, `from`..`to` the stretch (crossing edge to
 // crossing edge).
-void RoadMarkings(render::Mesh& into, const render::Mesh& box, const CityLayout& layout, bool alongZ, float across,
-                  float from, float to) {
+void RoadMarkings(render::Mesh& into, const CityLayout& layout, bool alongZ, float across, float from, float to) {
   const auto put = [&](float acrossCentre, float alongCentre, float acrossSize, float alongSize) {
-    if (alongZ) Paint(into, box, {acrossCentre, alongCentre}, {acrossSize, alongSize});
-    else Paint(into, box, {alongCentre, acrossCentre}, {alongSize, acrossSize});
+    if (alongZ) Paint(into, {acrossCentre, alongCentre}, {acrossSize, alongSize});
+    else Paint(into, {alongCentre, acrossCentre}, {alongSize, acrossSize});
   };
   const float half = layout.roadWidth * 0.5f;
   const float length = to - from;
@@ -112,13 +133,13 @@ void RoadMarkings(render::Mesh& into, const render::Mesh& box, const CityLayout&
 }
 
 // Bays painted along the long sides of a car park.
-void ParkingBays(render::Mesh& into, const render::Mesh& box, const CityLayout::Rect& lot) {
+void ParkingBays(render::Mesh& into, const CityLayout::Rect& lot) {
   constexpr float kBay = 2.8f, kBayDepth = 5.0f;
   const glm::vec2 size = lot.Size();
   if (size.x < kBay * 3 || size.y < kBayDepth * 3) return;
   for (float x = lot.min.x + 1.0f; x <= lot.max.x - 1.0f; x += kBay)
     for (float z : {lot.min.y + 1.0f + kBayDepth * 0.5f, lot.max.y - 1.0f - kBayDepth * 0.5f})
-      Paint(into, box, {x, z}, {0.12f, kBayDepth});
+      Paint(into, {x, z}, {0.12f, kBayDepth}, kBayY);
 }
 
 } // namespace
@@ -173,45 +194,70 @@ void CityView::Rebuild() {
     return r;
   };
 
+  // The grass round the city: a frame outside the outer roads (inside, roads and blocks cover
+  // every metre, so nothing is drawn twice).
   const CityLayout::Rect bounds = layout.Bounds();
-  const glm::vec2 centre = bounds.Center(), size = bounds.Size();
-  part("Ground View", "Plane", kGrass, {centre.x, 0.0f, centre.y},
-       {size.x + 2 * kGroundMargin, 1.0f, size.y + 2 * kGroundMargin}, false);
-
-  // Roads: one strip per road across the whole city (crossings are where two strips overlap).
-  for (float x : layout.columns) {
-    part("Road View", "Plane", kAsphalt, {x, kRoadY, centre.y}, {layout.roadWidth, 1.0f, size.y}, false);
-    ++roads_;
+  {
+    auto grass = std::make_shared<render::Mesh>("CityGrass");
+    const glm::vec2 lo = bounds.min, hi = bounds.max, m(kGroundMargin);
+    Flat(*grass, lo - m, {hi.x + m.x, lo.y}, 0.0f, kGrass);
+    Flat(*grass, {lo.x - m.x, hi.y}, hi + m, 0.0f, kGrass);
+    Flat(*grass, {lo.x - m.x, lo.y}, {lo.x, hi.y}, 0.0f, kGrass);
+    Flat(*grass, {hi.x, lo.y}, {hi.x + m.x, hi.y}, 0.0f, kGrass);
+    grass->Changed();
+    part("Ground View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false)->SetMesh(grass);
   }
-  for (float z : layout.rows) {
-    part("Road View", "Plane", kAsphalt, {centre.x, kRoadY, z}, {size.x, 1.0f, layout.roadWidth}, false);
-    ++roads_;
-  }
+  roads_ = layout.columns.size() + layout.rows.size();
 
-  // Every marking of the city in one mesh of its own: one draw call however many dashes.
-  const render::Mesh box = render::Primitives::Box();
-  auto markings = std::make_shared<render::Mesh>("CityMarkings");
+  // The streets, one mesh per block: its sidewalk ring and lot, the stretches of road on its
+  // low-x and low-z sides (the last column and row take the far sides too), the crossings at
+  // its corners and all their markings. Each piece of ground lies once, side by side with its
+  // neighbours, and a block the camera cannot see is culled whole.
   const float half = layout.roadWidth * 0.5f;
-  for (float x : layout.columns)
-    for (std::size_t r = 0; r + 1 < layout.rows.size(); ++r)
-      RoadMarkings(*markings, box, layout, true, x, layout.rows[r] + half, layout.rows[r + 1] - half);
-  for (float z : layout.rows)
-    for (std::size_t c = 0; c + 1 < layout.columns.size(); ++c)
-      RoadMarkings(*markings, box, layout, false, z, layout.columns[c] + half, layout.columns[c + 1] - half);
-
-  // Sidewalks round every block and the ground inside them, coloured by what the block is for.
-  for (int c = 0; c < layout.BlocksX(); ++c)
-    for (int r = 0; r < layout.BlocksZ(); ++r) {
+  const int bx = layout.BlocksX(), bz = layout.BlocksZ();
+  const auto columnStretch = [&](render::Mesh& m, int c, int r) { // column road c between rows r, r + 1
+    const float x = layout.columns[c], z0 = layout.rows[r] + half, z1 = layout.rows[r + 1] - half;
+    Flat(m, {x - half, z0}, {x + half, z1}, kRoadY, kAsphalt);
+    RoadMarkings(m, layout, true, x, z0, z1);
+  };
+  const auto rowStretch = [&](render::Mesh& m, int c, int r) { // row road r between columns c, c + 1
+    const float z = layout.rows[r], x0 = layout.columns[c] + half, x1 = layout.columns[c + 1] - half;
+    Flat(m, {x0, z - half}, {x1, z + half}, kRoadY, kAsphalt);
+    RoadMarkings(m, layout, false, z, x0, x1);
+  };
+  const auto crossing = [&](render::Mesh& m, int c, int r) {
+    const glm::vec2 at(layout.columns[c], layout.rows[r]);
+    Flat(m, at - glm::vec2(half), at + glm::vec2(half), kRoadY, kAsphalt);
+  };
+  for (int c = 0; c < bx; ++c)
+    for (int r = 0; r < bz; ++r) {
+      auto m = std::make_shared<render::Mesh>("CityStreet");
       const CityLayout::Rect outer = layout.BlockBounds(c, r), inner = layout.BlockInterior(c, r);
-      const glm::vec2 oc = outer.Center(), os = outer.Size(), ic = inner.Center(), is = inner.Size();
-      part("Sidewalk View", "Plane", kSidewalk, {oc.x, kSidewalkY, oc.y}, {os.x, 1.0f, os.y}, false);
+      // Sidewalk ring: strips along z at both x ends, the rest along x between them.
+      Flat(*m, outer.min, {outer.max.x, inner.min.y}, kSidewalkY, kSidewalk);
+      Flat(*m, {outer.min.x, inner.max.y}, outer.max, kSidewalkY, kSidewalk);
+      Flat(*m, {outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}, kSidewalkY, kSidewalk);
+      Flat(*m, {inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}, kSidewalkY, kSidewalk);
       const CityLayout::Block* block = layout.BlockAt(c, r);
-      part("Lot View", "Plane", LotColour(block), {ic.x, kLotY, ic.y}, {is.x, 1.0f, is.y}, false);
-      if (block && block->use == CityLayout::BlockUse::Open && block->purpose == "parking")
-        ParkingBays(*markings, box, inner);
+      Flat(*m, inner.min, inner.max, kLotY, LotColour(block));
+      Kerb(*m, outer);
+      if (block && block->use == CityLayout::BlockUse::Open && block->purpose == "parking") ParkingBays(*m, inner);
+      columnStretch(*m, c, r);
+      rowStretch(*m, c, r);
+      crossing(*m, c, r);
+      const bool lastColumn = c + 1 == bx, lastRow = r + 1 == bz;
+      if (lastColumn) {
+        columnStretch(*m, c + 1, r);
+        crossing(*m, c + 1, r);
+      }
+      if (lastRow) {
+        rowStretch(*m, c, r + 1);
+        crossing(*m, c, r + 1);
+      }
+      if (lastColumn && lastRow) crossing(*m, c + 1, r + 1);
+      m->Changed();
+      part("Street View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false)->SetMesh(m);
     }
-  markings->Changed();
-  part("Markings View", "Box", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false)->SetMesh(markings);
 
   // Buildings: the layout's boxes with window bands, in a colour of their own.
   std::uint32_t n = static_cast<std::uint32_t>(layout.seed);

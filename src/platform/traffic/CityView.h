@@ -7,8 +7,9 @@
 //
 //   {"type": "CityView", "shadows": true}
 //
-// Flat parts share a few meshes (instanced in one draw call each); all the markings of the city
-// are baked into one mesh of their own.
+// The flat ground is baked into one mesh per block (its sidewalks, lot, the roads beside it, the
+// crossings and their markings) and a frame of grass round the city; no piece of ground lies on
+// another, so each pixel of the ground is drawn once, and blocks out of view are culled whole.
 
 #include <memory>
 #include <vector>
@@ -35,7 +36,8 @@ public:
 
   // Builds the renderers now from the city's layout (drops any made before).
   void Rebuild();
-  // The objects made, in the order: ground, roads, markings, sidewalks and lots, buildings, ramps.
+  // The objects made, in the order: the grass round the city, one street mesh per block,
+  // buildings, ramps.
   std::size_t PartCount() const { return parts_.size(); }
   std::size_t BuildingCount() const { return buildings_; }
   std::size_t RoadCount() const { return roads_; }

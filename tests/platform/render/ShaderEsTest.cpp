@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -60,19 +61,21 @@ TEST(ShaderSources, CompileAndLinkAsGlslEs300) {
     EXPECT_TRUE(ok) << log;
     return s;
   };
-  const struct {
-    const char* name;
-    const char* vertex;
-    const char* fragment;
-  } programs[] = {
-      {"lit", ShaderSources::LitVertex(), ShaderSources::LitFragment()},
-      {"shadow", ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment()},
+  struct Program {
+    std::string name;
+    std::string vertex;
+    std::string fragment;
   };
+  std::vector<Program> programs = {{"shadow", ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment()}};
+  for (bool shadows : {false, true})
+    for (bool textured : {false, true})
+      programs.push_back({std::string("lit") + (shadows ? " shadowed" : "") + (textured ? " textured" : ""),
+                          ShaderSources::LitVertex(shadows, textured), ShaderSources::LitFragment(shadows, textured)});
   for (const auto& p : programs) {
     SCOPED_TRACE(p.name);
     const GLuint program = createProgram();
-    attachShader(program, compile(GL_VERTEX_SHADER, p.vertex));
-    attachShader(program, compile(GL_FRAGMENT_SHADER, p.fragment));
+    attachShader(program, compile(GL_VERTEX_SHADER, p.vertex.c_str()));
+    attachShader(program, compile(GL_FRAGMENT_SHADER, p.fragment.c_str()));
     linkProgram(program);
     GLint linked = 0;
     getProgramiv(program, GL_LINK_STATUS, &linked);

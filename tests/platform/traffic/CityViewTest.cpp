@@ -36,9 +36,9 @@ TEST(CityView, DrawsGroundRoadsAndEveryBuildingWithoutColliders) {
   const auto& layout = city->Layout();
   EXPECT_EQ(view->BuildingCount(), layout.BuildingCount());
   EXPECT_EQ(view->RoadCount(), layout.columns.size() + layout.rows.size());
-  // Ground, roads, buildings, ramps, a sidewalk and a lot per block, and the markings.
+  // The grass, one street mesh per block, buildings, ramps.
   const std::size_t blocks = static_cast<std::size_t>(layout.BlocksX() * layout.BlocksZ());
-  EXPECT_EQ(view->PartCount(), 1 + view->RoadCount() + layout.BuildingCount() + layout.ramps.size() + 2 * blocks + 1);
+  EXPECT_EQ(view->PartCount(), 1 + blocks + layout.BuildingCount() + layout.ramps.size());
   EXPECT_EQ(Count(*object, true), view->PartCount());
   EXPECT_EQ(Count(*object, false), colliders);
 
