@@ -54,14 +54,16 @@ public:
   void RemoveAllListeners() { runtime_.clear(); }
 
   // Scene-bound calls first (in data order), then run-time listeners (in the order added).
-  // Listeners may add or remove listeners while it runs: it works on a copy.
+  // Listeners may add or remove listeners while it runs: it works on a copy taken when it
+  // starts, so every listener there at the click hears it, also one that an earlier call
+  // removes (a button that hides its own panel still plays its click).
   void Invoke(Args... args) const {
     const std::vector<BoundCall> bound = bound_;
+    const std::vector<Entry> runtime = runtime_;
     Argument value;
     if constexpr (sizeof...(Args) == 1) value = ToArgument(args...);
     // Each listener runs guarded: one that throws is logged and the others still run.
     for (const BoundCall& call : bound) Guard::Run([&] { return call.Describe(); }, [&] { call.Invoke(value); });
-    const std::vector<Entry> runtime = runtime_;
     for (const Entry& e : runtime)
       if (e.fn) Guard::Run([] { return std::string("event listener"); }, [&] { e.fn(args...); });
   }
