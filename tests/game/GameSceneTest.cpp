@@ -1,0 +1,89 @@
+// The shipped driving scene ("Game" from assets/scenes), played in process on the headless
+// engine as a player would: taps through the pointer, the car spawned from the garage's choice.
+// What a player hears (the sound manager's history) and what a throwing click handler costs.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "game/GameController.h"
+#include "game/ModeHandler.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiInput.h"
+#include "support/HeadlessEngine.h"
+
+namespace {
+
+class GameSceneTest : public ::testing::Test {
+protected:
+  testsupport::HeadlessEngine h;
+  GameController* gc = nullptr;
+
+  void SetUp() override {
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    ModeHandler::mode = Mode::Free;
+    ASSERT_TRUE(h->Scenes().Load("Game"));
+    h.Step();
+    gc = GameController::ins();
+    ASSERT_NE(gc, nullptr);
+  }
+
+  // How many times the named clip has started so far.
+  static int Heard(const std::string& clip) {
+    const auto& history = audio::AudioManager::Current().History();
+    return static_cast<int>(std::count_if(history.begin(), history.end(),
+                                          [&](const audio::AudioManager::PlayRecord& r) { return r.clipName == clip; }));
+  }
+
+  // Taps the middle of the named button, as a finger would, and plays the frame that handles it.
+  void Tap(const std::string& name) {
+    engine::Object* o = h->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    ui::UiInput::Of(h.engine()).Tap(o->GetComponent<ui::Image>()->ScreenRect().Center());
+    ui::UiInput::Of(h.engine()).Leave();
+    h.Step();
+  }
+};
+
+TEST_F(GameSceneTest, TheSpawnButtonTapsAndPopUpsAreHeard) {
+  h.RunFor(0.5);
+  EXPECT_EQ(Heard("SpawnFX"), 1); // the car arriving at the spawn point
+
+  Tap("btnPause");
+  EXPECT_TRUE(gc->PauseCanvas->ActiveSelf());
+  EXPECT_EQ(Heard("ButtonSound"), 1);
+  EXPECT_EQ(Heard("PopUp"), 0);
+  h.RunFor(0.3);
+  EXPECT_EQ(Heard("PopUp"), 1); // the pause panel popping up
+
+  Tap("imgCtrls1"); // a button on the pause panel
+  EXPECT_EQ(Heard("ButtonSound"), 2);
+  Tap("btnResume");
+  EXPECT_FALSE(gc->PauseCanvas->ActiveSelf());
+  EXPECT_EQ(Heard("ButtonSound"), 3);
+}
+
+TEST_F(GameSceneTest, AThrowingClickHandlerIsLoggedAndThePlayGoesOn) {
+  engine::Log::Clear();
+  h->Find("btnPause")->GetComponent<ui::Button>()->onClick.AddListener([] { throw std::runtime_error("handler boom"); });
+  const auto frames = engine::Time::FrameCount();
+  EXPECT_NO_THROW(Tap("btnPause"));
+  EXPECT_TRUE(engine::Log::Has(engine::LogLevel::Error, "event listener threw: handler boom"));
+  // The scene's own handlers ran, and every later frame runs.
+  EXPECT_TRUE(gc->PauseCanvas->ActiveSelf());
+  EXPECT_EQ(Heard("ButtonSound"), 1);
+  h.Step(10);
+  EXPECT_EQ(engine::Time::FrameCount(), frames + 11);
+  Tap("btnResume");
+  EXPECT_FALSE(gc->PauseCanvas->ActiveSelf());
+}
+
+} // namespace
