@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputComponents.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/MenuKeys.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/rewards/RewardComponents.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -55,6 +56,7 @@ void GameSetup::InstallSystems(engine::Engine& engine) {
   ui::UiScreen::Of(engine); // 1280x720 until a window says otherwise
   ui::UiInput::Of(engine);
   input::Keyboard::Of(engine);
+  input::MenuKeys::Of(engine); // after the keyboard: reads this frame's keys
   // The ad network and analytics stand-ins start afresh, with no data folder until the run
   // names one (device::LocalConfig::SetDataFolder).
   device::LocalConfig::Reset();

@@ -31,7 +31,10 @@ void Loader::OnFrame() {
   LoadingBar::Advance(*imgLoadingFill, fillSpeed, engine::Time::DeltaTime(), async.get());
 }
 
-void Loader::OpenPrivacyPolicy() { device::Browser::Open(privacyURL); }
+void Loader::OpenPrivacyPolicy() {
+  Show(privacyPanel, true);
+  if (privacyURL.rfind("https://", 0) == 0) device::Browser::Open(privacyURL);
+}
 
 void Loader::AcceptPrivacyPolicy() {
   if (loadingBegun_) return;
@@ -65,6 +68,7 @@ void Loader::Describe(engine::TypeBuilder<Loader>& t) {
       .Field("privacyPolicy", &Loader::privacyPolicy)
       .Field("loading", &Loader::loading)
       .Field("privacyURL", &Loader::privacyURL)
+      .Field("privacyPanel", &Loader::privacyPanel)
       .Field("imgLoadingFill", &Loader::imgLoadingFill)
       .Field("fillSpeed", &Loader::fillSpeed);
   t.Method("OpenPrivacyPolicy", &Loader::OpenPrivacyPolicy)

@@ -31,7 +31,11 @@ public:
   // The consent panel (policy link and accept button) and the loading panel (progress bar).
   engine::Ref<engine::Object> privacyPolicy;
   engine::Ref<engine::Object> loading;
-  std::string privacyURL = "https://citydrive.example/privacy";
+  // Where the policy is published for a real deployment: opened in the browser only when it is an
+  // https address; empty (the default) shows only the policy that ships with the game.
+  std::string privacyURL;
+  // The panel that shows the shipped policy text; may be absent.
+  engine::Ref<engine::Object> privacyPanel;
   // The progress bar; may be absent.
   engine::Ref<ui::Image> imgLoadingFill;
   // Bar fill per second of game time.
@@ -40,7 +44,8 @@ public:
   void OnStarted() override;
   void OnFrame() override;
 
-  // Bound to the policy link: opens privacyURL in the browser.
+  // Bound to the policy link: shows the policy panel, and opens privacyURL in the browser when it
+  // is an https address.
   void OpenPrivacyPolicy();
   // Bound to the accept button.
   void AcceptPrivacyPolicy();

@@ -13,6 +13,8 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollText.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiScreen.h"
 #include "support/HeadlessEngine.h"
@@ -56,10 +58,20 @@ TEST_F(BootSceneTest, FirstLaunchShowsTheConsentAndItsButtonsWork) {
   EXPECT_TRUE(loader->privacyPolicy->ActiveInHierarchy());
   EXPECT_FALSE(loader->loading->ActiveInHierarchy());
   EXPECT_EQ(loader->imgLoadingFill->fillMethod, ui::FillMethod::Horizontal);
-  EXPECT_TRUE(device::Browser::IsOpenable(loader->privacyURL));
-
+  // The policy ships with the game: the link shows it in a scrollable panel, and no address is
+  // set to open.
+  EXPECT_EQ(loader->privacyURL, "");
   Tap("btnPrivacyPolicy");
-  EXPECT_EQ(opened, std::vector<std::string>{loader->privacyURL});
+  EXPECT_TRUE(opened.empty());
+  ASSERT_TRUE(loader->privacyPanel && loader->privacyPanel->ActiveInHierarchy());
+  auto* policy = h->Find("scrollPrivacy")->GetComponent<ui::ScrollText>();
+  ASSERT_NE(policy, nullptr);
+  EXPECT_GT(policy->LineCount(), policy->VisibleLines());
+  EXPECT_NE(h->Find("txtPrivacy")->GetComponent<ui::Text>()->text.find("privacy policy"), std::string::npos);
+  Tap("btnPrivacyDown");
+  EXPECT_GT(policy->FirstLine(), 0);
+  Tap("btnClosePrivacy");
+  EXPECT_FALSE(loader->privacyPanel->ActiveInHierarchy());
   EXPECT_EQ(engine::Prefs::GetInt("PrivacyPoilcy"), 0);
 
   Tap("btnAccept");

@@ -131,11 +131,15 @@ TEST_F(LoaderTest, WithoutABarTheSceneLoadsAtOnce) {
   EXPECT_EQ(h->Scenes().LoadCount(), 2);
 }
 
-TEST_F(LoaderTest, ThePolicyLinkOpensTheAddressAndNothingElse) {
+TEST_F(LoaderTest, ThePolicyLinkOpensAnHttpsAddressAndNothingElse) {
   Loader& loader = Boot();
   loader.OpenPrivacyPolicy();
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/privacy"});
   loader.privacyURL = "file:///etc/passwd";
+  loader.OpenPrivacyPolicy();
+  loader.privacyURL = "http://example.com/privacy"; // only https addresses are opened
+  loader.OpenPrivacyPolicy();
+  loader.privacyURL = "";
   loader.OpenPrivacyPolicy();
   loader.privacyURL = "https://example.com/$(reboot)";  // handed on as one argument, never to a shell
   loader.OpenPrivacyPolicy();

@@ -10,6 +10,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MenuNavigation.h"
 #include "platform/ui/Text.h"
 
 namespace ads {
@@ -69,6 +70,8 @@ AdOverlay* AdOverlay::Open(std::shared_ptr<FullScreenAd> ad) {
     if (AdOverlay* o = self.Get()) o->Close();
   });
   overlay->btnClose = close;
+  // Escape or pad B closes it, as the close button does.
+  root->AddComponent<ui::MenuNavigation>()->backButton = close;
 
   overlay->endsAt_ = engine::Time::RealNow() + std::max(0.0, a.Settings().durationSeconds);
   showing_ = overlay;

@@ -6,6 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MenuNavigation.h"
 #include "platform/ui/Text.h"
 
 namespace ads {
@@ -65,6 +66,9 @@ ConsentDialog* ConsentDialog::Open(std::function<void(bool)> answered) {
   no->onClick.AddListener([self] { if (ConsentDialog* d = self.Get()) d->Choose(false); });
   dialog->btnConsent = yes;
   dialog->btnDecline = no;
+  // Keyboard and gamepad players answer it too.
+  auto* navigation = root->AddComponent<ui::MenuNavigation>();
+  navigation->firstSelected = yes;
   showing_ = dialog;
   return dialog;
 }

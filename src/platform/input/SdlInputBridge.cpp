@@ -268,6 +268,15 @@ void SdlInputBridge::HandleControllerButton(const SDL_ControllerButtonEvent& b) 
     else
       keyboard_.KeyUp(key);
   }
+  // Menus: A selects and B goes back (MenuKeys), whatever the bindings say.
+  if (button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_B) {
+    const Key key = button == SDL_CONTROLLER_BUTTON_A ? Key::Enter : Key::Escape;
+    padKeys_[static_cast<std::size_t>(key)] = down;
+    if (down)
+      keyboard_.KeyDown(key);
+    else
+      keyboard_.KeyUp(key);
+  }
   Gamepad next = pad_;
   next.connected = true;
   next.handbrake = false;

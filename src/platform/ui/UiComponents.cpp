@@ -4,7 +4,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/MenuNavigation.h"
 #include "platform/ui/PointerTarget.h"
+#include "platform/ui/ScrollText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
@@ -20,6 +22,8 @@ void RegisterUiComponents() {
   registry.Register<Slider>("Slider");
   registry.Register<InputField>("InputField");
   registry.Register<PointerTarget>("PointerTarget");
+  registry.Register<MenuNavigation>("MenuNavigation");
+  registry.Register<ScrollText>("ScrollText");
 }
 
 } // namespace ui

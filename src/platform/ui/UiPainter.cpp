@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/DrawFont.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/GuiDrawItems.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -50,7 +51,22 @@ void UiPainter::Paint(engine::Engine& engine, DrawList& out) {
     for (const engine::Object* root : scene->Roots()) PaintObject(*root, focused, out);
   for (const engine::Object* root : engine.PersistentScene().Roots())
     PaintObject(*root, focused, out);
+  PaintFocusRing(engine, out);
   PaintGuiItems(engine, out);
+}
+
+void UiPainter::PaintFocusRing(engine::Engine& engine, DrawList& out) {
+  FocusNavigator* navigator = FocusNavigator::Find(engine);
+  if (!navigator) return;
+  const Rect r = navigator->FocusRect();
+  if (r.Width() <= 0.0f || r.Height() <= 0.0f) return;
+  constexpr float kGap = 3.0f, kWidth = 4.0f;
+  const glm::vec4 colour{1.0f, 0.85f, 0.2f, 1.0f};
+  const glm::vec2 lo = r.min - glm::vec2(kGap + kWidth), hi = r.max + glm::vec2(kGap + kWidth);
+  out.Quad({}, lo, {hi.x, lo.y + kWidth}, {0, 0}, {1, 1}, colour);
+  out.Quad({}, {lo.x, hi.y - kWidth}, hi, {0, 0}, {1, 1}, colour);
+  out.Quad({}, {lo.x, lo.y + kWidth}, {lo.x + kWidth, hi.y - kWidth}, {0, 0}, {1, 1}, colour);
+  out.Quad({}, {hi.x - kWidth, lo.y + kWidth}, {hi.x, hi.y - kWidth}, {0, 0}, {1, 1}, colour);
 }
 
 void UiPainter::PaintGuiItems(engine::Engine& engine, DrawList& out) {

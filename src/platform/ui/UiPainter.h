@@ -12,7 +12,8 @@
 //   InputField   a blinking caret after the text while the field has the keyboard
 //
 // A widget whose transform is rotated is drawn turned about its rect's centre, with all its
-// children (hit testing keeps the unrotated rects). Plain widgets draw nothing. Over all of them come the items the immediate-mode controls
+// children (hit testing keeps the unrotated rects). Plain widgets draw nothing. The keyboard focus, when
+// shown, is a ring around the focused control over all widgets. Over all of them come the items the immediate-mode controls
 // recorded this frame (GuiDrawItems): a sprite over the item's rect, a label centred in it.
 
 #include "platform/ui/DrawList.h"
@@ -39,6 +40,8 @@ public:
 
 private:
   static void PaintGuiItems(engine::Engine& engine, DrawList& out);
+  // The keyboard focus (FocusNavigator), when shown: a ring around the focused control.
+  static void PaintFocusRing(engine::Engine& engine, DrawList& out);
   static void PaintObject(const engine::Object& object, const InputField* focused, DrawList& out);
 };
 
