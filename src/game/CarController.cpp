@@ -90,9 +90,11 @@ float CarController::DistanceIn_KM() {
 }
 
 void CarController::CalculateTotalDistance() {
-  const float total = textDis + SessionDistence;
-  engine::Prefs::SetFloat(kDistanceKey, total);
-  totalDistanceCovered = total;
+  // Only the part of the trip not stored yet is added, to whatever the store holds: distance
+  // stored by anyone else meanwhile is kept, not overwritten.
+  const float unsaved = SessionDistence - storedTrip_;
+  storedTrip_ = SessionDistence;
+  totalDistanceCovered = engine::Prefs::AddFloat(kDistanceKey, unsaved);
 }
 
 void CarController::DriftStep() {
@@ -173,8 +175,8 @@ void CarController::HitCrumbler() {
 
 void CarController::CollectPickUp(engine::Object& pick) {
   GetEngine().Destroy(&pick);
-  Total_Pick += 1;
-  engine::Prefs::SetInt(kPickUpsKey, Total_Pick);
+  // Counted in the store (it stops at the int limit rather than wrapping to a negative count).
+  Total_Pick = engine::Prefs::AddInt(kPickUpsKey, 1);
   progress::GlobalValue::SetTotalGems(Total_Pick);
   GameControllerCalls::showPickScore(progress::GlobalValue::TotalGems());
   GameControllerCalls::PickUpCarSfx();

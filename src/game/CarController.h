@@ -91,6 +91,8 @@ public:
   static void Describe(engine::TypeBuilder<CarController>& t);
 
 private:
+  // The part of SessionDistence already added to the stored total.
+  float storedTrip_ = 0.0f;
   void DriftStep();
   void PassCheckpoint(engine::Object& checkpoint);
   void HitCrumbler();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/currency/CurrencyStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "progress/GlobalValue.h"
@@ -24,14 +25,15 @@ int PlayerData::GetCurrency() {
   return currency;
 }
 
-void PlayerData::AddCurrency(int amount) {
-  currency = SaturatedSum(GlobalValue::TotalCoins(), amount);
-  SaveCurrency();
-}
+// Both change the balance by an addition the currency store makes in its file, never by
+// writing back a balance read earlier: coins paid or spent elsewhere meanwhile are kept.
+void PlayerData::AddCurrency(int amount) { currency = currency::CurrencyStore::Add(GlobalValue::Coins, amount); }
 
 void PlayerData::DeductCurrency(int amount) {
-  if (currency >= 1) currency = SaturatedSum(currency, -std::int64_t(amount));
-  SaveCurrency();
+  // Only a positive cached balance is charged (not re-read); the store never goes below zero.
+  if (currency < 1) return;
+  currency = SaturatedSum(currency, -std::int64_t(amount));
+  currency::CurrencyStore::Add(GlobalValue::Coins, -std::int64_t(amount));
 }
 
 void PlayerData::SaveCurrency() { GlobalValue::SetTotalCoins(currency); }

@@ -1,7 +1,8 @@
 #pragma once
 // The coin balance as a static cache with the operations that pay and charge coins. The
-// currency store stays the authority: every change except DeductCurrency reads it first, so
-// PlayerData and GlobalValue::TotalCoins may be mixed.
+// currency store stays the authority: payments and charges are additions the store makes to
+// what it holds (never a balance written back), so PlayerData and GlobalValue::TotalCoins may
+// be mixed, and coins changed elsewhere meanwhile are kept.
 
 #include <string>
 
@@ -16,10 +17,11 @@ public:
 
   // Reads the balance into `currency` and returns it.
   static int GetCurrency();
-  // Reads the balance, adds `amount` and saves.
+  // Adds `amount` to the stored balance; `currency` becomes the new balance.
   static void AddCurrency(int amount);
-  // Subtracts `amount` from the cached balance when it is at least 1 (it does not check that
-  // the balance covers the amount; the store keeps 0 for a result below zero), then saves.
+  // When the cached balance is at least 1 (not re-read), subtracts `amount` from it and from
+  // the stored balance (it does not check that the balance covers the amount; the store keeps
+  // 0 for a result below zero). Otherwise changes nothing.
   static void DeductCurrency(int amount);
   // Writes `currency` to the balance.
   static void SaveCurrency();

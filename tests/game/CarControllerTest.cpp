@@ -10,6 +10,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/CarController.h"
 #include "game/Checkpoint.h"
 #include "game/DirectionArrow.h"
@@ -207,6 +209,15 @@ TEST(CarController, PickUpIsCollectedCountedStoredAndShownForAMoment) {
   EXPECT_TRUE(s.hud.pickPanel->GetObject().ActiveSelf());
   s.run.RunFor(1.6, kStep);
   EXPECT_FALSE(s.hud.pickPanel->GetObject().ActiveSelf());
+  // At the int limit the count stays there instead of wrapping to a negative number.
+  engine::Prefs::SetInt("TotalPickUps", INT_MAX);
+  s.sensor->Total_Pick = INT_MAX;
+  Object* last = Trigger(s.run.engine(), "Gem", "pick", {0, 0, 10});
+  s.Visit({0, 0, 10});
+  s.Visit({0, 0, 10});
+  EXPECT_FALSE(engine::Ref<Object>(last));
+  EXPECT_EQ(s.sensor->Total_Pick, INT_MAX);
+  EXPECT_EQ(engine::Prefs::GetInt("TotalPickUps"), INT_MAX);
 }
 
 TEST(CarController, StandingInAZoneSelectsItsMissionAndLeavingClearsTheStatement) {

@@ -55,7 +55,9 @@ TEST_F(PlayerDataTest, DeductCurrencyChecksOnlyThatTheCachedBalanceIsPositive) {
       {"not covered: store keeps 0", 10, 10, 30, 0, -20},
       {"cache 0: unchanged", 0, 0, 5, 0, 0},
       {"cache negative: unchanged", 0, -20, 5, 0, -20},
-      {"cache not re-read", 500, 100, 30, 70, 70},
+      // The charge is taken from what the store holds: coins paid elsewhere are kept.
+      {"cache not re-read", 500, 100, 30, 470, 70},
+      {"cache 0 charges nothing", 50, 0, 5, 50, 0},
       {"cache 1 is enough", 1, 1, 1, 0, 0},
       {"huge negative amount saturates", 5, 5, INT_MIN, INT_MAX, INT_MAX},
   };

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +22,19 @@ using engine::Log;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS currency(name TEXT PRIMARY KEY, amount INTEGER NOT NULL)";
-constexpr const char* kSelect = "SELECT amount FROM currency WHERE name = ?1";
-constexpr const char* kUpsert =
+constexpr const char* kSelect = "SELECT amount, typeof(amount) FROM currency WHERE name = ?1";
+constexpr const char* kReplace =
     "INSERT INTO currency(name, amount) VALUES(?1, ?2) "
     "ON CONFLICT(name) DO UPDATE SET amount = excluded.amount";
+// An addition is made to what the file holds when it runs, in one statement, so what another
+// process added in between is kept. ?2: the amount when none is stored yet (starting + delta,
+// already within bounds); ?3: the maximum; ?4: the delta. An amount that is not a whole number
+// counts as 0, as it reads.
+constexpr const char* kAdd =
+    "INSERT INTO currency(name, amount) VALUES(?1, ?2) "
+    "ON CONFLICT(name) DO UPDATE SET amount = max(0, min(?3, "
+    "CASE typeof(currency.amount) WHEN 'integer' THEN currency.amount ELSE 0 END + ?4)) "
+    "RETURNING amount";
 
 struct Settings {
   int starting = 0;
@@ -40,72 +51,194 @@ Settings SettingsOf(const std::string& name) {
   return it == Config().end() ? Settings{} : it->second;
 }
 
+int MaximumOf(const std::string& name) {
+  return SettingsOf(name).maximum.value_or(std::numeric_limits<int>::max());
+}
+
 // What the store may hold for `amount`: never below zero, never above the maximum.
 int Clamp(const std::string& name, std::int64_t amount) {
-  const Settings s = SettingsOf(name);
   if (amount < 0) return 0;
-  if (s.maximum && amount > *s.maximum) return *s.maximum;
-  return static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
+  return static_cast<int>(std::min<std::int64_t>(amount, MaximumOf(name)));
 }
 
-// Amounts read or written during the current preference store's life. They are the amounts
-// themselves while that store has no database, and a read cache in front of the file while it
-// has one. Tied to the store's id: a replaced store (another data folder, a test) starts clean.
-struct Amounts {
-  std::uint64_t storeId = 0;
-  std::map<std::string, int> byName;
-};
+bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
-std::map<std::string, int>& AmountsOf(const engine::PrefStore& store) {
-  static Amounts amounts;
-  if (amounts.storeId != store.Id()) {
-    amounts.storeId = store.Id();
-    amounts.byName.clear();
-  }
-  return amounts.byName;
-}
-
-class Statement {
+// The amounts of one preference store's file. Every change is a statement of its own that
+// reaches the file at once; one that cannot (the file is locked by another process, the disk
+// is full) stays queued, in order, and is tried again at the store's next commit. Reads go to
+// the file, unless changes to that currency are still queued.
+class CurrencyBook final : public engine::PrefStore::Attachment {
 public:
-  Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK)
-      sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  explicit CurrencyBook(engine::PrefStore& store) : store_(store) {}
+  ~CurrencyBook() override { Closing(); }
+
+  int Get(const std::string& name) {
+    if (sqlite3* db = store_.Database(); db && !Queued(name)) {
+      if (const auto stored = Read(db, name)) {
+        if (*stored) amounts_[name] = **stored;
+        else amounts_.erase(name);
+      }
+    }
+    const auto it = amounts_.find(name);
+    // Clamped again in case the maximum was configured after the amount was read.
+    return Clamp(name, it != amounts_.end() ? it->second : SettingsOf(name).starting);
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  sqlite3_stmt* get() const { return stmt_; }
+
+  void Set(const std::string& name, int amount) {
+    const int stored = Clamp(name, amount);
+    amounts_[name] = stored;
+    Change(Op{name, true, stored});
+  }
+
+  int Add(const std::string& name, std::int64_t delta) {
+    // What this run expects; the file's answer replaces it once the addition has landed.
+    amounts_[name] = Clamp(name, std::int64_t(Get(name)) + delta);
+    Change(Op{name, false, delta});
+    return Clamp(name, amounts_[name]);
+  }
+
+  void Flush(sqlite3* db) override {
+    while (!queue_.empty() && db) {
+      if (!Run(db, queue_.front())) return;
+      queue_.pop_front();
+      db = store_.Database();
+    }
+  }
+
+  void Closing() override {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(replace_);
+    sqlite3_finalize(add_);
+    select_ = replace_ = add_ = nullptr;
+    prepared_ = nullptr;
+  }
 
 private:
-  sqlite3_stmt* stmt_ = nullptr;
+  struct Op {
+    std::string name;
+    bool replace = false;
+    std::int64_t value = 0; // the amount (replace) or the delta (add)
+  };
+
+  bool Queued(const std::string& name) const {
+    for (const Op& op : queue_)
+      if (op.name == name) return true;
+    return false;
+  }
+
+  void Change(Op op) {
+    // In memory only (no file): the amounts above are all there is.
+    if (!store_.Database()) return;
+    queue_.push_back(std::move(op));
+    Flush(store_.Database());
+  }
+
+  bool Prepare(sqlite3* db) {
+    if (prepared_ == db) return true;
+    Closing();
+    if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, kSelect, -1, &select_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, kReplace, -1, &replace_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, kAdd, -1, &add_, nullptr) != SQLITE_OK) {
+      Closing();
+      return false;
+    }
+    prepared_ = db;
+    return true;
+  }
+
+  // Logs a failure once per kind (the same one comes back at every retry).
+  void Failed(sqlite3* db, const std::string& what) {
+    const int code = sqlite3_extended_errcode(db);
+    if (failuresLogged_.insert(code).second)
+      Log::Error("Currency store cannot " + what + " (" + sqlite3_errmsg(db) + "); will retry");
+  }
+
+  // The stored amount (nothing inside: none stored), or nothing when the file cannot be read.
+  std::optional<std::optional<int>> Read(sqlite3* db, const std::string& name) {
+    if (!Prepare(db)) {
+      Failed(db, "read " + name);
+      return std::nullopt;
+    }
+    sqlite3_bind_text(select_, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(select_);
+    std::optional<std::optional<int>> result;
+    if (rc == SQLITE_ROW) {
+      const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+      std::int64_t amount = 0;
+      if (type == "integer" || type == "real") amount = sqlite3_column_int64(select_, 0);
+      if (type != "integer" && oddLogged_.insert(name).second)
+        Log::Error("Currency store: the amount of " + name + " is stored as " + type + ", not a whole number; it counts as " +
+                   std::to_string(Clamp(name, amount)));
+      result = std::optional<int>(Clamp(name, amount));
+    } else if (rc == SQLITE_DONE) {
+      result = std::optional<int>();
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Failed(db, "read " + name);
+    const bool damaged = rc != SQLITE_ROW && rc != SQLITE_DONE && IsDamage(sqlite3_errcode(db));
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    if (damaged && store_.MendDamage(sqlite3_errmsg(db))) return Read(store_.Database(), name);
+    return result;
+  }
+
+  // One queued change; false (logged) when it did not reach the file.
+  bool Run(sqlite3* db, const Op& op) {
+    bool ok = Prepare(db);
+    std::optional<int> landed;
+    if (ok) {
+      sqlite3_stmt* stmt = op.replace ? replace_ : add_;
+      sqlite3_bind_text(stmt, 1, op.name.data(), static_cast<int>(op.name.size()), SQLITE_STATIC);
+      if (op.replace) {
+        sqlite3_bind_int64(stmt, 2, op.value);
+      } else {
+        sqlite3_bind_int64(stmt, 2, Clamp(op.name, std::int64_t(SettingsOf(op.name).starting) + op.value));
+        sqlite3_bind_int64(stmt, 3, MaximumOf(op.name));
+        sqlite3_bind_int64(stmt, 4, op.value);
+      }
+      int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_ROW) {
+        landed = Clamp(op.name, sqlite3_column_int64(stmt, 0));
+        rc = sqlite3_step(stmt);
+      }
+      ok = rc == SQLITE_DONE;
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+    }
+    if (!ok) {
+      Failed(db, "save " + op.name);
+      if (IsDamage(sqlite3_errcode(db)) && store_.MendDamage(sqlite3_errmsg(db))) return Run(store_.Database(), op);
+      return false;
+    }
+    if (!failuresLogged_.empty()) Log::Debug("Currency store saves again");
+    failuresLogged_.clear();
+    // The file's own answer: it includes what anyone else added.
+    if (landed && !Queued(op.name, 1)) amounts_[op.name] = *landed;
+    return true;
+  }
+
+  // Whether `name` has changes queued after the first `skip` entries.
+  bool Queued(const std::string& name, std::size_t skip) const {
+    for (std::size_t i = skip; i < queue_.size(); ++i)
+      if (queue_[i].name == name) return true;
+    return false;
+  }
+
+  engine::PrefStore& store_;
+  sqlite3* prepared_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* replace_ = nullptr;
+  sqlite3_stmt* add_ = nullptr;
+  std::map<std::string, int> amounts_; // the last amount known per currency
+  std::deque<Op> queue_;                // changes that have not reached the file yet, in order
+  std::set<int> failuresLogged_;
+  std::set<std::string> oddLogged_;
 };
 
-void LogDatabaseError(sqlite3* db, const std::string& what) {
-  Log::Error("Currency store cannot " + what + " (" + sqlite3_errmsg(db) + ")");
-}
-
-// The stored amount, or nothing when none has been stored (or it cannot be read).
-std::optional<int> ReadStored(sqlite3* db, const std::string& name) {
-  Statement select(db, kSelect);
-  if (!select.get()) {
-    LogDatabaseError(db, "read " + name);
-    return std::nullopt;
-  }
-  sqlite3_bind_text(select.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-  const int rc = sqlite3_step(select.get());
-  if (rc == SQLITE_ROW) return Clamp(name, sqlite3_column_int64(select.get(), 0));
-  if (rc != SQLITE_DONE) LogDatabaseError(db, "read " + name);
-  return std::nullopt;
-}
-
-void WriteStored(sqlite3* db, const std::string& name, int amount) {
-  Statement upsert(db, kUpsert);
-  if (upsert.get()) {
-    sqlite3_bind_text(upsert.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert.get(), 2, amount);
-    if (sqlite3_step(upsert.get()) == SQLITE_DONE) return;
-  }
-  LogDatabaseError(db, "save " + name + "; the amount is kept for this run only");
+CurrencyBook& Book() {
+  engine::PrefStore& store = engine::Prefs::Store();
+  return static_cast<CurrencyBook&>(
+      store.Attached("currency", [&store] { return std::make_unique<CurrencyBook>(store); }));
 }
 
 // An int from the settings file, or nothing (logged) when the value is not a whole number
@@ -124,26 +257,11 @@ std::optional<int> ReadInt(const nlohmann::json& value, const std::string& where
 
 } // namespace
 
-int CurrencyStore::Get(const std::string& name) {
-  engine::PrefStore& store = engine::Prefs::Store();
-  std::map<std::string, int>& amounts = AmountsOf(store);
-  // Clamped again in case the maximum was configured after the amount was read.
-  if (const auto it = amounts.find(name); it != amounts.end()) return Clamp(name, it->second);
-  if (sqlite3* db = store.Database()) {
-    if (const auto stored = ReadStored(db, name)) {
-      amounts[name] = *stored;
-      return *stored;
-    }
-  }
-  return Clamp(name, SettingsOf(name).starting);
-}
+int CurrencyStore::Get(const std::string& name) { return Book().Get(name); }
 
-void CurrencyStore::Set(const std::string& name, int amount) {
-  engine::PrefStore& store = engine::Prefs::Store();
-  const int stored = Clamp(name, amount);
-  if (sqlite3* db = store.Database()) WriteStored(db, name, stored);
-  AmountsOf(store)[name] = stored;
-}
+void CurrencyStore::Set(const std::string& name, int amount) { Book().Set(name, amount); }
+
+int CurrencyStore::Add(const std::string& name, std::int64_t delta) { return Book().Add(name, delta); }
 
 void CurrencyStore::Configure(const std::string& name, int startingAmount, std::optional<int> maximum) {
   if (maximum && *maximum < 0) {

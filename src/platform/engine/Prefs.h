@@ -28,6 +28,9 @@ public:
   static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
   static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
   static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+  // Counts: added in the file itself at commit (PrefStore::AddInt, AddFloat).
+  static int AddInt(const std::string& key, std::int64_t delta) { return Store().AddInt(key, delta); }
+  static float AddFloat(const std::string& key, double delta) { return Store().AddFloat(key, delta); }
   static void DeleteAll() { Store().DeleteAll(); }
   // Commit now (explicit save).
   static void Save() { Store().Commit(); }
