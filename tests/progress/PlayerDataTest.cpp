@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/currency/CurrencyStore.h"
 #include "platform/engine/Log.h"
@@ -93,3 +96,58 @@ TEST_F(PlayerDataTest, UnlockStoresOneUnderTheName) {
 }
 
 } // namespace
+
+namespace {
+
+// Commits until every queued coin change has landed.
+void SaveAll() {
+  for (int i = 0; i < 20000 && engine::Prefs::Store().HasPendingWrites(); ++i) {
+    engine::Prefs::Save();
+    if (engine::Prefs::Store().HasPendingWrites()) usleep(200);
+  }
+}
+
+} // namespace
+
+// Two processes paying coins into one save at the same time (two copies of the game, or the
+// game and a tool): every coin of both arrives. A balance read, added to and written back
+// whole would lose the payouts the other made in between.
+TEST_F(PlayerDataTest, PayoutsFromTwoProcessesAtOnceAreAllKept) {
+  GlobalValue::SetTotalCoins(100);
+  engine::Prefs::Use(nullptr);
+  constexpr int kEach = 300;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    alarm(60);
+    close(go[1]);
+    char byte;
+    (void)!read(go[0], &byte, 1);
+    engine::Prefs::Use(std::make_unique<engine::PrefStore>(folder.prefsFile()));
+    for (int i = 0; i < kEach; ++i) {
+      PlayerData::AddCurrency(3);
+      PlayerData::DeductCurrency(1);
+      engine::Prefs::Save();
+    }
+    SaveAll();
+    const bool saved = !engine::Prefs::Store().HasPendingWrites();
+    engine::Prefs::Use(nullptr);
+    _exit(saved ? 0 : 1);
+  }
+  close(go[0]);
+  engine::Prefs::Use(std::make_unique<engine::PrefStore>(folder.prefsFile()));
+  (void)!write(go[1], "x", 1);
+  close(go[1]);
+  for (int i = 0; i < kEach; ++i) {
+    PlayerData::AddCurrency(3);
+    PlayerData::DeductCurrency(1);
+    engine::Prefs::Save();
+  }
+  SaveAll();
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(GlobalValue::TotalCoins(), 100 + 2 * kEach * 2);
+}

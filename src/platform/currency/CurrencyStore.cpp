@@ -105,6 +105,8 @@ public:
     }
   }
 
+  bool HasPendingWrites() const override { return !queue_.empty(); }
+
   void Closing() override {
     sqlite3_finalize(select_);
     sqlite3_finalize(replace_);

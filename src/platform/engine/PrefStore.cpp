@@ -47,6 +47,8 @@ constexpr const char* kAddFloat =
 // Once open, nothing waits: a locked file fails the commit at once and it is tried again at the
 // next one.
 constexpr int kOpenBusyTimeoutMs = 250;
+// The run is ending: the last commit may wait this long rather than lose what it holds.
+constexpr int kCloseBusyTimeoutMs = 2000;
 
 constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
@@ -173,6 +175,10 @@ std::string PrefStore::Intact() {
   if (rc == SQLITE_ROW) {
     verdict = ColumnText(stmt, 0);
     if (verdict == "ok") verdict.clear();
+    // One line for the log: "*** in database main ***\nPage 3: ..." reads "Page 3: ...".
+    if (const auto header = verdict.find("***\n"); header != std::string::npos) verdict.erase(0, header + 4);
+    for (char& c : verdict)
+      if (c == '\n') c = ' ';
   } else if (IsDamage(sqlite3_errcode(db_))) {
     verdict = sqlite3_errmsg(db_);
   }
@@ -196,8 +202,9 @@ bool PrefStore::Mend(const std::string& reason) {
   std::filesystem::rename(fresh, file_, ec);
   const bool open = Open();
   const std::string kept = !copied.schemaRead ? std::string("nothing in it could be read, so it starts afresh")
-                                              : "the " + std::to_string(copied.rowsCopied) +
-                                                    " rows that could still be read are kept";
+                                              : std::to_string(copied.rowsCopied) +
+                                                    (copied.rowsCopied == 1 ? " row" : " rows") +
+                                                    " that could still be read kept";
   Log::Error("Preference store " + file_.string() + " was damaged (" + reason + "); " + kept +
              "; the damaged file is kept as " + aside.filename().string());
   return open;
@@ -395,12 +402,16 @@ void PrefStore::DeleteAll() {
   clearAll_ = true;
 }
 
-bool PrefStore::HasPendingWrites() const { return clearAll_ || !dirty_.empty() || !adds_.empty(); }
+bool PrefStore::HasPendingWrites() const {
+  for (const auto& entry : attachments_)
+    if (entry.second->HasPendingWrites()) return true;
+  return clearAll_ || !dirty_.empty() || !adds_.empty();
+}
 
 void PrefStore::Commit() {
   // What the attachments could not write at once (the file was locked) is tried again here.
   for (std::size_t i = 0; db_ && i < attachments_.size(); ++i) attachments_[i].second->Flush(db_);
-  if (!HasPendingWrites()) return;
+  if (!clearAll_ && dirty_.empty() && adds_.empty()) return;
   if (db_) {
     int code = SQLITE_OK;
     std::string error = WriteChanges(code);
@@ -492,6 +503,7 @@ std::string PrefStore::WriteChanges(int& code) {
 }
 
 void PrefStore::Close() {
+  if (db_) sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
   Commit();
   if (!db_) return;
   if (HasPendingWrites()) Log::Error("Preference store " + file_.string() + " closes with unsaved changes");

@@ -47,6 +47,7 @@ public:
     virtual ~Attachment() = default;
     // Writes what is still pending (each a statement of its own); called at every commit.
     virtual void Flush(sqlite3* db) = 0;
+    virtual bool HasPendingWrites() const = 0;
     // The handle is about to close (or to be replaced by a mended file).
     virtual void Closing() = 0;
   };
@@ -85,6 +86,7 @@ public:
   void Commit();
   bool HasPendingWrites() const;
   // Commits and closes the file; the values stay readable and later writes stay in memory.
+  // The last commit may wait a moment for a file another process holds (the run is ending).
   void Close();
   bool IsPersistent() const { return db_ != nullptr; }
   const std::filesystem::path& File() const { return file_; }

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <limits>
 
@@ -333,3 +336,133 @@ TEST_F(PrefStoreTest, FacadeStartsInMemoryAndUseCommitsThePreviousStore) {
 }
 
 } // namespace
+
+namespace {
+
+// Commits until everything pending has landed (another process may hold the file for a moment).
+void CommitAll(PrefStore& store) {
+  for (int i = 0; i < 20000 && store.HasPendingWrites(); ++i) {
+    store.Commit();
+    if (store.HasPendingWrites()) usleep(200);
+  }
+}
+
+} // namespace
+
+// Two processes counting into one file at the same time: every addition of both is kept (a
+// count written back whole would lose the other's).
+TEST_F(PrefStoreTest, CountsAddedByTwoProcessesAtOnceAreAllKept) {
+  { PrefStore(file).SetInt("TotalPickUps", 5); }
+  constexpr int kEach = 300;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    alarm(60);
+    close(go[1]);
+    char byte;
+    (void)!read(go[0], &byte, 1);
+    PrefStore store(file);
+    for (int i = 0; i < kEach; ++i) {
+      store.AddInt("TotalPickUps", 1);
+      store.AddFloat("DistenceCovered", 0.25);
+      store.Commit();
+    }
+    CommitAll(store);
+    _exit(store.HasPendingWrites() ? 1 : 0);
+  }
+  close(go[0]);
+  PrefStore store(file);
+  (void)!write(go[1], "x", 1);
+  close(go[1]);
+  for (int i = 0; i < kEach; ++i) {
+    store.AddInt("TotalPickUps", 1);
+    store.AddFloat("DistenceCovered", 0.25);
+    store.Commit();
+  }
+  CommitAll(store);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(store.HasPendingWrites());
+
+  PrefStore reread(file);
+  EXPECT_EQ(reread.GetInt("TotalPickUps"), 5 + 2 * kEach);
+  EXPECT_EQ(reread.GetFloat("DistenceCovered"), 0.25f * 2 * kEach);
+}
+
+TEST_F(PrefStoreTest, CountsSaturateAtTheIntLimitAndCountFromZeroOverOtherTypes) {
+  PrefStore store(file);
+  store.SetInt("near the top", INT_MAX - 1);
+  store.Commit();
+  EXPECT_EQ(store.AddInt("near the top", 5), INT_MAX);
+  EXPECT_EQ(store.AddInt("near the bottom", INT_MIN), INT_MIN);
+  EXPECT_EQ(store.AddInt("near the bottom", -1), INT_MIN);
+  store.SetString("was text", "abc");
+  EXPECT_EQ(store.AddInt("was text", 3), 3);
+  EXPECT_EQ(store.AddFloat("was int", 0.5), 0.5f);
+  EXPECT_EQ(store.AddFloat("not a number", std::nan("")), 0.0f);
+  store.Commit();
+  EXPECT_FALSE(store.HasPendingWrites());
+  PrefStore reread(file);
+  EXPECT_EQ(reread.GetInt("near the top"), INT_MAX);
+  EXPECT_EQ(reread.GetInt("near the bottom"), INT_MIN);
+  EXPECT_EQ(reread.GetInt("was text"), 3);
+  EXPECT_EQ(reread.GetFloat("was int"), 0.5f);
+  EXPECT_FALSE(reread.HasKey("not a number"));
+}
+
+// Another process holds the file's write lock: commits give up at once (a frame never waits
+// for the file), keep their changes and land them once the lock is gone.
+TEST_F(PrefStoreTest, AFileLockedByAnotherProcessNeverHoldsAFrame) {
+  { PrefStore(file).SetInt("level", 1); }
+  int locked[2], release[2];
+  ASSERT_EQ(pipe(locked), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    alarm(60);
+    close(locked[0]);
+    close(release[1]);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    const bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    (void)!write(locked[1], ok ? "y" : "n", 1);
+    char byte;
+    (void)!read(release[0], &byte, 1);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    _exit(0);
+  }
+  close(locked[1]);
+  close(release[0]);
+  PrefStore store(file);
+  char byte = 0;
+  ASSERT_EQ(read(locked[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+
+  // Forty frames with pending writes. Each commit used to wait a quarter of a second for the
+  // lock (ten seconds in all); now none waits.
+  const auto start = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < 40; ++frame) {
+    store.SetInt("level", 2 + frame);
+    store.AddInt("TotalPickUps", 1);
+    store.Commit();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_TRUE(store.HasPendingWrites());
+  EXPECT_EQ(ErrorLines(), 1) << "a failure streak is logged once";
+
+  (void)!write(release[1], "x", 1);
+  close(release[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  store.Commit();
+  EXPECT_FALSE(store.HasPendingWrites());
+  PrefStore reread(file);
+  EXPECT_EQ(reread.GetInt("level"), 41);
+  EXPECT_EQ(reread.GetInt("TotalPickUps"), 40);
+}
