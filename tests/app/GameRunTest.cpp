@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -66,10 +67,18 @@ TEST(GameRunFolder, ASecondCopyOnOneDataFolderSaysSoAndExits) {
   EXPECT_EQ(second.exit, 1);
   EXPECT_EQ(second.err, "citydrive: another copy of the game is using the data folder " + dir + "; close it first\n");
 
+  // Stopped politely once it plays (it then saves and exits normally).
+  for (int i = 0; i < 600; ++i) {
+    std::ifstream err(d.path() / "first.err");
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    if (text.find("scene loaded") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   kill(first, SIGTERM);
   int status = 0;
   waitpid(first, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   // Once the first copy is gone, the folder is free again.
   EXPECT_EQ(RunGame("--data-dir " + dir + " --frames 10", d.path() / "third.err").exit, 0);
 }
