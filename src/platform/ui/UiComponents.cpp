@@ -2,6 +2,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/MenuNavigation.h"
@@ -21,6 +22,7 @@ void RegisterUiComponents() {
   registry.Register<Button>("Button");
   registry.Register<Slider>("Slider");
   registry.Register<InputField>("InputField");
+  registry.Register<GridLayout>("GridLayout");
   registry.Register<PointerTarget>("PointerTarget");
   registry.Register<MenuNavigation>("MenuNavigation");
   registry.Register<ScrollText>("ScrollText");
