@@ -85,6 +85,30 @@ float Avatar(glm::vec2 p, int look) {
   return d;
 }
 
+// A wheel seen from the side for the garage's wheel buttons: tyre ring, rim ring, `spokes`
+// spokes of half-width `width`, hub.
+float WheelIcon(glm::vec2 p, int spokes, float width, float rim) {
+  float d = Ring(p, 56, 6);
+  d = Union(d, Ring(p, rim, 3));
+  d = Union(d, Circle(p, 10));
+  for (int i = 0; i < spokes; ++i) {
+    const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(spokes);
+    d = Union(d, Segment(p, {0, 0}, {std::sin(a) * rim, std::cos(a) * rim}, width));
+  }
+  return d;
+}
+
+// A spoiler seen from behind for the garage's spoiler buttons: a wing `h` above the boot line,
+// on two posts when it stands off it.
+float SpoilerIcon(glm::vec2 p, float wing, float h, float thick) {
+  float d = Box(p - glm::vec2(0, -40), {56, 4}, 2); // the boot line
+  if (wing <= 0) return Union(d, Segment(p, {-30, -10}, {30, 10}, 3)); // none: struck through
+  d = Union(d, Box(p - glm::vec2(0, -36 + h), {wing, thick}, 2));
+  if (h > 12)
+    for (float x : {-wing * 0.6f, wing * 0.6f}) d = Union(d, Box(p - glm::vec2(x, -36 + h * 0.5f), {3, h * 0.5f}, 1));
+  return d;
+}
+
 const std::map<std::string, Shape>& Shapes() {
   static const std::map<std::string, Shape> shapes = {
       {"arrowLeft", [](glm::vec2 p) { return Convex(p, {{-44, 0}, {36, -46}, {36, 46}}) - 6.0f; }},
@@ -137,6 +161,20 @@ const std::map<std::string, Shape>& Shapes() {
       {"avatar5", [](glm::vec2 p) { return Avatar(p, 5); }},
       // Points down in its own picture: the HUD's direction arrow is turned a half turn about
       // the vertical axis and then about the screen's normal, which brings "ahead" to the top.
+      {"wheel_stock", [](glm::vec2 p) { return WheelIcon(p, 4, 3, 34); }},
+      {"wheel_fivespoke", [](glm::vec2 p) { return WheelIcon(p, 5, 7, 40); }},
+      {"wheel_mesh", [](glm::vec2 p) { return WheelIcon(p, 14, 2, 42); }},
+      {"wheel_turbine", [](glm::vec2 p) { return WheelIcon(p, 8, 4, 40); }},
+      {"wheel_deepdish", [](glm::vec2 p) { return WheelIcon(p, 6, 4, 30); }},
+      {"wheel_offroad", [](glm::vec2 p) { return Union(WheelIcon(p, 6, 8, 32), Ring(p, 50, 8)); }},
+      {"wheel_steelie", [](glm::vec2 p) { return Cut(Union(Circle(p, 40), Ring(p, 56, 6)), Ring(p, 26, 4)); }},
+      {"wheel_splitstar", [](glm::vec2 p) { return WheelIcon(p, 10, 3, 42); }},
+      {"spoiler_none", [](glm::vec2 p) { return SpoilerIcon(p, 0, 0, 0); }},
+      {"spoiler_lip", [](glm::vec2 p) { return SpoilerIcon(p, 44, 8, 4); }},
+      {"spoiler_ducktail", [](glm::vec2 p) { return SpoilerIcon(p, 48, 10, 7); }},
+      {"spoiler_gtwing", [](glm::vec2 p) { return SpoilerIcon(p, 56, 34, 5); }},
+      {"spoiler_swanneck", [](glm::vec2 p) { return SpoilerIcon(p, 52, 46, 4); }},
+      {"spoiler_racewing", [](glm::vec2 p) { return Union(SpoilerIcon(p, 58, 56, 5), Box(p - glm::vec2(0, 30), {58, 3}, 1)); }},
       {"directionArrow",
        [](glm::vec2 p) { return Union(Convex(p, {{0, -56}, {44, -4}, {-44, -4}}) - 2.0f, Box(p - glm::vec2(0, 24), {13, 30}, 3)); }},
   };
