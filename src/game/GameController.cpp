@@ -671,6 +671,7 @@ Sequence GameController::LavelFaildCor(bool /*level*/) {
   ShowDriftScore(false);
   ShowTimer(false);
   CPandDistenceShow(false);
+  ShowWidget(dirArrow, false); // nothing left to lead to
   levelFail = true;
   co_await WaitSeconds{1};
   Show(LevelFailCanvas, true);
