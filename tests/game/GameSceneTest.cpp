@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiInput.h"
+#include "platform/vehicle/VehicleController.h"
 #include "support/HeadlessEngine.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
   }
 };
 
-TEST_F(GameSceneTest, TheSpawnButtonTapsAndPopUpsAreHeard) {
+TEST_F(GameSceneTest, TheSpawnButtonTapsPopUpsAndTheWinAreHeard) {
   h.RunFor(0.5);
   EXPECT_EQ(Heard("SpawnFX"), 1); // the car arriving at the spawn point
 
@@ -69,6 +70,23 @@ TEST_F(GameSceneTest, TheSpawnButtonTapsAndPopUpsAreHeard) {
   Tap("btnResume");
   EXPECT_FALSE(gc->PauseCanvas->ActiveSelf());
   EXPECT_EQ(Heard("ButtonSound"), 3);
+
+  // A win: the level-up panel comes up a second later, with confetti.
+  gc->MissionCompleteShow(true, 1);
+  h.RunFor(1.5);
+  EXPECT_TRUE(gc->LevelUpCanvas->ActiveSelf());
+  EXPECT_EQ(Heard("Confetti"), 1);
+  Tap("btnContinue");
+  EXPECT_EQ(Heard("ButtonSound"), 4);
+  h.RunFor(1.5);
+  EXPECT_FALSE(gc->LevelUpCanvas->ActiveSelf());
+
+  // The fuel panel pops up while the game time stands still, and is heard all the same.
+  gc->vehicleController->SetFuelLevel(0);
+  h.Step(3);
+  EXPECT_TRUE(gc->canvasFuel->ActiveSelf());
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0);
+  EXPECT_EQ(Heard("PopUp"), 2);
 }
 
 TEST_F(GameSceneTest, AThrowingClickHandlerIsLoggedAndThePlayGoesOn) {
