@@ -121,6 +121,9 @@ void ParkingMissionController::ContinueOnMissionComplete() {
   if (Object* car = _currentPlayer.Get())
     if (CarController* sensor = car->GetComponent<CarController>()) sensor->COntinueNextMissionParking();
   progress::GlobalValue::SetParkingLevel(_levelIndex);
+  // The counter belongs to the level (after a failed or abandoned parking mission the player
+  // drives on without it; Parking mode shows it again with the next level).
+  if (Object* panel = parkingCollide.Get()) panel->SetActive(false);
   if (Object* level = _currentLevel.Get()) GetEngine().Destroy(level);
   _currentLevel.Reset();
   HidePopup();

@@ -211,6 +211,10 @@ void TaxiMissionController::MissionAbort() {
       Show(p.dropPoint, false);
     }
   Show(npcPassenger, false);
+  // A stop in progress ends with the ride: its zone was hidden under the car, which sends no
+  // leave, so the indicator and the car's count are cleared here.
+  Show(imgParking, false);
+  if (CarTaxiCtrl* stop = currentPlayer ? currentPlayer->GetComponent<CarTaxiCtrl>() : nullptr) stop->fillAmount = 0.0f;
 }
 
 void TaxiMissionController::RandomNPC() {

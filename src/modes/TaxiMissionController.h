@@ -14,6 +14,7 @@
 // a level asking for more passengers than there are pick-up (or drop-off) points uses the
 // points again once every one has been used; timers of a level that has ended (the passenger
 // vanishing 10 s after completion, a move to the next spot) do not act on a level started later.
+// Abandoning a ride also clears a stop in progress (the indicator and the car's count).
 
 #include <cstdint>
 #include <vector>

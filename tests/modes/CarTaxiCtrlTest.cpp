@@ -96,6 +96,20 @@ TEST(CarTaxiCtrl, DrivingThroughOrLeavingEarlyReportsNothing) {
   EXPECT_EQ(s.StepsUntilReported(40), 27);
 }
 
+TEST(CarTaxiCtrl, AbandoningTheRideMidStopClearsTheIndicator) {
+  Stop s;
+  s.taxi->currentPlayer = s.car;
+  s.taxi->PreLevelStart();
+  s.car->GetTransform().SetPosition(kInside);
+  s.run.Step(15, kStep);
+  ASSERT_TRUE(s.indicator->ActiveSelf());
+  s.taxi->MissionAbort(); // hides the zone under the car: no leave event
+  s.run.Step(2, kStep);
+  EXPECT_FALSE(s.zone->ActiveSelf());
+  EXPECT_FALSE(s.indicator->ActiveSelf());
+  EXPECT_EQ(s.taxiCtrl->fillAmount, 0.0f);
+}
+
 TEST(CarTaxiCtrl, OtherVolumesFillNothing) {
   Stop s;
   game_test::Trigger(s.run.engine(), "mission", "mission", {20, 0, 0}, {6, 2, 6});

@@ -125,6 +125,7 @@ TEST(ParkingMissionController, TheNextLevelIsStoredOnlyOnContinue) {
     p.run->Step(1, kFrame);
     EXPECT_FALSE(p.parking->_currentLevel);
     EXPECT_FALSE(level); // the copy is gone
+    EXPECT_FALSE(p.counter->ActiveSelf());
   }
 }
 
