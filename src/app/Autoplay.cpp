@@ -346,7 +346,8 @@ Autoplay::Outcome Autoplay::Step() {
   if (parkingMode_) return ParkingModeStep();
 
   Missions& m = gc->missions[static_cast<std::size_t>(queue_[current_])];
-  const std::string kind = kKinds[static_cast<int>(m.missionType)];
+  const int type = static_cast<int>(m.missionType);
+  const std::string kind = type >= 0 && type < kKindCount ? kKinds[type] : "mission " + std::to_string(type);
   switch (phase_) {
   case Phase::ToZone: {
     // In the zone: the statement of this mission shows, and the accept button takes it.
