@@ -440,14 +440,17 @@ void Engine::ProcessDestroyQueue() {
     objs.swap(destroyObjects_);
     for (Object* o : objs)
       if (*o->alive_) TearDown(*o);
-    // An object whose ancestor is in the same batch goes with that ancestor.
+    // An object whose ancestor is in the same batch goes with that ancestor. Which ones those
+    // are is settled before anything is freed: freeing an ancestor frees its children too.
     const std::unordered_set<const Object*> batch(objs.begin(), objs.end());
+    std::vector<Object*> roots;
     for (Object* o : objs) {
       bool freedWithAncestor = false;
       for (const Transform* t = o->transform_.Parent(); t && !freedWithAncestor; t = t->Parent())
         freedWithAncestor = batch.count(&t->GetObject()) > 0;
-      if (!freedWithAncestor) FreeObject(*o);
+      if (!freedWithAncestor) roots.push_back(o);
     }
+    for (Object* o : roots) FreeObject(*o);
   }
   for (auto& scene : loaded_) scene->Compact();
   persistent_->Compact();
