@@ -178,7 +178,11 @@ int GameRun::Run() {
   int exitCode = 0;
   {
     render::Window window; // outlives the engine, whose renderer frees its GL objects first
-    engine::Engine engine;
+    // Headless runs let background scene loads finish in the frame after they were asked for, so
+    // they repeat exactly; a windowed run lets them finish when they finish, off the main thread.
+    engine::Engine::Options options;
+    options.deterministicLoads = cl_.headless;
+    engine::Engine engine(options);
     std::unique_ptr<input::SdlInputBridge> inputBridge; // set up with the window, gone before the engine
     GameSetup::RegisterComponents();
     GameSetup::InstallSystems(engine);
