@@ -64,12 +64,12 @@ void CarController::OnStarted() {
 void CarController::OnFrame() {
   SessionDistence = DistanceIn_KM();
   // The stored total follows the drive every few seconds, so a game that is killed (what a
-  // phone does to a game in the background) loses at most that much of it. The total is the
-  // distance stored at creation plus this trip, so writing it again never counts a stretch twice.
+  // phone does to a game in the background) loses at most that much of it. Each save adds only
+  // the part of the trip not stored yet, so no stretch is ever counted twice.
   distanceSaveTimer_ += static_cast<float>(engine::Time::DeltaTime());
   if (distanceSaveTimer_ >= kDistanceSaveInterval) {
     distanceSaveTimer_ = 0.0f;
-    if (textDis + SessionDistence != totalDistanceCovered) CalculateTotalDistance();
+    if (SessionDistence != storedTrip_) CalculateTotalDistance();
   }
   if (isDriftMission) DriftStep();
 }
