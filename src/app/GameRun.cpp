@@ -13,6 +13,7 @@
 #include "app/GameScriptDriver.h"
 #include "app/GameSetup.h"
 #include "app/ScriptParser.h"
+#include "app/SceneSwitchTimer.h"
 #include "app/ScriptRunner.h"
 #include "game/GameController.h"
 #include "platform/audio/AudioOutput.h"
@@ -194,10 +195,12 @@ int GameRun::Run() {
     vehicle::VehicleSettings::RestoreMobileInputStyle();
     engine::SceneManager& scenes = engine.Scenes();
     render::Renderer* renderer = nullptr; // set when the run has a window to draw in
+    SceneSwitchTimer* switchTimer = nullptr; // with a window: how smooth the way into the game is
     if (cl_.autoplay) {
       // The built-in driver plays the game scene in 1/60 s frames; with a window they are
       // drawn as they go.
       renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
+      if (renderer) switchTimer = engine.AddSystem<SceneSwitchTimer>(engine, "MainMenu", AutoplayRun::kScene);
       std::signal(SIGINT, RequestStop);
       std::signal(SIGTERM, RequestStop);
       Mode mode = Mode::Free;
@@ -213,6 +216,7 @@ int GameRun::Run() {
       exitCode = 1;
     } else {
       renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
+      if (renderer) switchTimer = engine.AddSystem<SceneSwitchTimer>(engine, "MainMenu", AutoplayRun::kScene);
       std::signal(SIGINT, RequestStop);
       std::signal(SIGTERM, RequestStop);
       // Headless, counted (--frames) and screenshot runs step 1/60 s frames so they repeat
@@ -235,6 +239,12 @@ int GameRun::Run() {
     // after its last one is drawn into the picture.
     if (cl_.screenshot && !TakeScreenshot(renderer, engine, *cl_.screenshot)) exitCode = 1;
     if (renderer) ReportFrameRate(renderer->RunTotals());
+    if (switchTimer && switchTimer->Switches() > 0) {
+      char line[128];
+      std::snprintf(line, sizeof line, "menu to game: %d switches, longest frame %.1f ms", switchTimer->Switches(),
+                    switchTimer->LongestFrame() * 1000.0);
+      engine::Log::Debug(line);
+    }
   }
   // The engine's end saved the preferences; close the store so the file is complete on disk.
   engine::Prefs::Store().Close();
