@@ -1,10 +1,8 @@
 #include "presentation/MatColorAnimator.h"
 
-#include <glm/common.hpp>
-
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Time.h"
+#include "platform/tween/Tween.h"
 
 void MatColorAnimator::OnStarted() { AnimateRBG(); }
 
@@ -16,20 +14,12 @@ void MatColorAnimator::AnimateRBG() {
   if (indexColor < 0 || indexColor >= static_cast<int>(animationColors.size())) indexColor = 0;
   // A speed of 0 or less would never arrive: the colour is then set at once.
   const double duration = speed > 0 ? 10.0 / speed : 0.0;
-  StartSequence(TweenColor(animationColors[static_cast<std::size_t>(indexColor)], duration));
-}
-
-engine::Sequence MatColorAnimator::TweenColor(glm::vec4 target, double duration) {
-  const glm::vec4 from = mat->GetColor(matColorPropertyName);
-  const double start = engine::Time::Now();
-  for (;;) {
-    co_await engine::WaitNextFrame{};
-    const double t = duration > 0 ? (engine::Time::Now() - start) / duration : 1.0;
-    if (t >= 1.0) break;
-    mat->SetColor(matColorPropertyName, glm::mix(from, target, static_cast<float>(t)));
-  }
-  mat->SetColor(matColorPropertyName, target);
-  TweenCompleted();
+  tween::TweenSettings settings;
+  settings.ease = tween::Ease::Linear;
+  settings.owner = this;
+  settings.onComplete = [this] { TweenCompleted(); };
+  tween::Tween::Color(mat, matColorPropertyName, animationColors[static_cast<std::size_t>(indexColor)], duration,
+                      std::move(settings));
 }
 
 void MatColorAnimator::TweenCompleted() {

@@ -1,6 +1,6 @@
 #pragma once
 // Cycles a material's colour through a list: tweens the colour property to the colour at
-// `indexColor` over 10 / `speed` seconds of game time (linear), then, while `isActive` is set,
+// `indexColor` over 10 / `speed` seconds of game time (a linear colour tween), then, while `isActive` is set,
 // moves on to the next colour (after the last, back to the first) and tweens again. The first
 // tween always runs when the scene starts; `isActive` only decides whether the cycle goes on.
 
@@ -31,6 +31,5 @@ public:
   static void Describe(engine::TypeBuilder<MatColorAnimator>& t);
 
 private:
-  engine::Sequence TweenColor(glm::vec4 target, double duration);
   void TweenCompleted();
 };
