@@ -25,8 +25,7 @@ void SkidMarks::OnStarted() {
 
 void SkidMarks::OnLateFrame() {
   seen_.clear();
-  for (vehicle::VehicleController* car : vehicle::VehicleController::Enabled()) {
-    if (&car->GetEngine() != &GetEngine()) continue;
+  for (vehicle::VehicleController* car : vehicle::VehicleController::Enabled(GetEngine())) {
     const glm::vec3 up = car->GetTransform().Up();
     for (const vehicle::VehicleWheel* wheel : car->Wheels()) {
       seen_.push_back(wheel);

@@ -22,8 +22,7 @@ void TyreSmoke::OnLateFrame() {
     return;
   }
   std::map<const void*, float> due; // only wheels sliding now keep what they owe
-  for (vehicle::VehicleController* car : vehicle::VehicleController::Enabled()) {
-    if (&car->GetEngine() != &GetEngine()) continue;
+  for (vehicle::VehicleController* car : vehicle::VehicleController::Enabled(GetEngine())) {
     const glm::vec3 up = car->GetTransform().Up();
     for (const vehicle::VehicleWheel* wheel : car->Wheels()) {
       if (!wheel->IsGrounded() || wheel->Slip() < minSlip) continue;

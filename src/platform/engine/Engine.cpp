@@ -19,17 +19,15 @@ namespace {
 
 Engine* g_current = nullptr;
 
-int HookIndex(std::uint32_t bit) {
-  switch (bit) {
-    case kHookFrame: return 0;
-    case kHookPhysicsStep: return 1;
-    case kHookLateFrame: return 2;
-    case kHookGui: return 3;
-    case kHookIk: return 4;
-    default: return -1;
-  }
-}
+// The hooks with a per-frame list, in the order of the engine's lists.
 constexpr std::uint32_t kListedHooks[kHookCount] = {kHookFrame, kHookPhysicsStep, kHookLateFrame, kHookGui, kHookIk};
+
+// The list of a hook, or -1 for a hook without one.
+constexpr int HookIndex(std::uint32_t bit) {
+  for (int i = 0; i < static_cast<int>(kHookCount); ++i)
+    if (kListedHooks[i] == bit) return i;
+  return -1;
+}
 constexpr std::uint32_t kNoSlot = 0xffffffffu;
 
 // A hook call through the engine's guard: a throw is logged with the hook, type and object.
@@ -122,19 +120,19 @@ void Engine::Step(double dt) {
     accumulator_ -= fixed;
     ++steps;
     Time::inPhysicsStep_ = true;
-    RunHookList(1, [](Component& c) { Guarded(c, "physics step", [&] { c.OnPhysicsStep(); }); });
+    RunHookList<kHookPhysicsStep>([](Component& c) { Guarded(c, "physics step", [&] { c.OnPhysicsStep(); }); });
     ForEachSystem([fixed](EngineSystem& s) { GuardedSystem(s, "physics step", [&] { s.PhysicsStep(fixed); }); });
     Time::inPhysicsStep_ = false;
   }
 
   RunStarts();
-  RunHookList(0, [](Component& c) { Guarded(c, "frame", [&] { c.OnFrame(); }); });
+  RunHookList<kHookFrame>([](Component& c) { Guarded(c, "frame", [&] { c.OnFrame(); }); });
   scheduler_.ResumeTimed(Time::frameCount_, Time::time_, Time::realTime_);
-  RunHookList(4, [](Component& c) { Guarded(c, "ik", [&] { c.OnIk(0); }); });
-  RunHookList(2, [](Component& c) { Guarded(c, "late frame", [&] { c.OnLateFrame(); }); });
+  RunHookList<kHookIk>([](Component& c) { Guarded(c, "ik", [&] { c.OnIk(0); }); });
+  RunHookList<kHookLateFrame>([](Component& c) { Guarded(c, "late frame", [&] { c.OnLateFrame(); }); });
 
   ForEachSystem([](EngineSystem& s) { GuardedSystem(s, "render", [&] { s.Render(); }); });
-  RunHookList(3, [](Component& c) { Guarded(c, "gui", [&] { c.OnGui(); }); });
+  RunHookList<kHookGui>([](Component& c) { Guarded(c, "gui", [&] { c.OnGui(); }); });
 
   scheduler_.ResumeEndOfFrame();
   ForEachSystem([dt](EngineSystem& s) { GuardedSystem(s, "frame end", [&] { s.FrameEnd(dt); }); });
@@ -146,9 +144,10 @@ void Engine::Step(double dt) {
   Prefs::Store().Commit();
 }
 
-template <class Fn>
-void Engine::RunHookList(int hookIndex, Fn&& call) {
-  auto& list = lists_[hookIndex];
+template <std::uint32_t kHook, class Fn>
+void Engine::RunHookList(Fn&& call) {
+  static_assert(HookIndex(kHook) >= 0, "a hook without a per-frame list");
+  auto& list = lists_[HookIndex(kHook)];
   const std::size_t n = list.size(); // components enlisted during the pass wait for the next one
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +15,7 @@
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Scheduler.h"
 
@@ -91,6 +94,14 @@ public:
     return nullptr;
   }
 
+  // The engine's list of the T that have listed themselves, made on first ask (Registry.h).
+  template <class T>
+  Registry<T>& Listed() {
+    auto& slot = registries_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<Registry<T>>();
+    return static_cast<Registry<T>&>(*slot);
+  }
+
   // Number of components in a per-frame hook list (benchmarks, diagnostics).
   std::size_t HookListSize(int hook) const;
 
@@ -110,8 +121,8 @@ private:
   void Enlist(Component& c);
   void Delist(Component& c);
   void RunStarts();
-  template <class Fn>
-  void RunHookList(int hookIndex, Fn&& call);
+  template <std::uint32_t kHook, class Fn>
+  void RunHookList(Fn&& call);
   void ProcessDestroyQueue();
   void TearDown(Object& object); // hooks of a dying subtree, deepest first
   void FreeObject(Object& root);
@@ -131,6 +142,8 @@ private:
   Options options_;
   Scheduler scheduler_;
   std::unique_ptr<SceneManager> scenes_;
+  // Before the scenes, so it goes after them: components take themselves off as they go.
+  std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
   std::vector<std::unique_ptr<Scene>> loaded_;
   std::unique_ptr<Scene> persistent_;
   Scene* activeScene_ = nullptr;

@@ -13,8 +13,8 @@ void Dashboard::OnFrame() {
   VehicleController* car = car_.Get();
   if (!car || !car->IsEffectivelyEnabled() || !car->UsesPlayerInput()) {
     car = nullptr;
-    for (VehicleController* c : VehicleController::Enabled())
-      if (&c->GetEngine() == &GetEngine() && c->UsesPlayerInput()) {
+    for (VehicleController* c : VehicleController::Enabled(GetEngine()))
+      if (c->UsesPlayerInput()) {
         car = c;
         break;
       }

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
@@ -111,11 +112,19 @@ void VehicleController::OnCreated() {
   ApplyTuningToBody();
 }
 
-void VehicleController::OnEnabled() {
-  if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+const std::vector<VehicleController*>& VehicleController::Enabled(engine::Engine& engine) {
+  return engine.Listed<VehicleController>().Items();
 }
 
-void VehicleController::Unlist() { std::erase(enabled_, this); }
+void VehicleController::OnEnabled() {
+  GetEngine().Listed<VehicleController>().Add(*this);
+  listed_ = true;
+}
+
+void VehicleController::Unlist() {
+  if (listed_) GetEngine().Listed<VehicleController>().Remove(*this);
+  listed_ = false;
+}
 
 void VehicleController::OnDisabled() {
   Unlist();

@@ -57,9 +57,9 @@ public:
 
   static void Describe(engine::TypeBuilder<VehicleController>& t);
 
-  // Every car that is shown and enabled now (of any engine: compare GetEngine()), for what
-  // follows the cars without searching the scene (instruments, skid marks, smoke).
-  static const std::vector<VehicleController*>& Enabled() { return enabled_; }
+  // Every car of `engine` that is shown and enabled now, for what follows the cars without
+  // searching the scene (instruments, skid marks, smoke).
+  static const std::vector<VehicleController*>& Enabled(engine::Engine& engine);
 
   void OnCreated() override;
   void OnEnabled() override;
@@ -211,7 +211,7 @@ private:
   bool steeringWheelRestKnown_ = false;
 
   void Unlist();
-  static inline std::vector<VehicleController*> enabled_; // see Enabled()
+  bool listed_ = false; // in the engine's list of enabled cars
 };
 
 } // namespace vehicle
