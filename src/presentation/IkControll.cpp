@@ -13,12 +13,14 @@ void IkControll::OnAnimatorIK(int) {
   if (!animator) animator = GetComponent<animation::Animator>();
   animation::Animator* a = animator.Get();
   const AvatarIKGoal order[] = {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot};
-  if (!ikActive || !a) {
+  const bool standing = onlyWhileSeated && a && !a->GetBool("sit");
+  if (!ikActive || !a || standing) {
     if (a)
       for (AvatarIKGoal g : order) {
         a->Ik().SetIKPositionWeight(g, 0.0f);
         a->Ik().SetIKRotationWeight(g, 0.0f);
       }
+    if (standing) a->Ik().SetLookAtWeight(0.0f);
     return;
   }
   engine::Object* targets[] = {rightHandObj.Get(), leftHandObj.Get(), rightFoot.Get(), leftFoot.Get()};
@@ -43,5 +45,6 @@ void IkControll::Describe(engine::TypeBuilder<IkControll>& t) {
       .Field("leftHandObj", &IkControll::leftHandObj)
       .Field("leftFoot", &IkControll::leftFoot)
       .Field("rightFoot", &IkControll::rightFoot)
-      .Field("headLookAt", &IkControll::headLookAt);
+      .Field("headLookAt", &IkControll::headLookAt)
+      .Field("onlyWhileSeated", &IkControll::onlyWhileSeated);
 }

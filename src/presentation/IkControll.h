@@ -5,6 +5,10 @@
 // animator) the four limbs go back to the plain animation; the look-at is left as it was.
 //
 // A target's world rotation is the rotation its hand or foot takes (see animation::HumanIk).
+//
+// `onlyWhileSeated` is for a figure that also walks (the taxi passenger): its targets are then
+// pinned only while the animator's "sit" is set; standing or walking, limbs and head follow the
+// plain animation (all weights 0, the look-at too).
 
 #include "platform/animation/IkPassListener.h"
 #include "platform/engine/Component.h"
@@ -27,6 +31,7 @@ public:
   engine::Ref<engine::Object> leftFoot;
   engine::Ref<engine::Object> rightFoot;
   engine::Ref<engine::Object> headLookAt;
+  bool onlyWhileSeated = false;
 
   void OnStarted() override;
   void OnAnimatorIK(int layer) override;

@@ -116,6 +116,26 @@ TEST_F(DriverTest, IkControllPinsTheLimbsThatHaveTargetsAndLetsGoWhenSwitchedOff
   EXPECT_LT(glm::length(at(anim, HumanJoint::RightHand) - at(reference, HumanJoint::RightHand)), 0.02f);
 }
 
+TEST_F(DriverTest, APassengerIsPinnedOnlyWhileSeated) {
+  Object* passenger = h->CreateObject("npcPassenger");
+  auto* anim = passenger->AddComponent<Animator>();
+  anim->SetFloat("Speed", 1.4f); // walking to the car
+  auto* ik = passenger->AddComponent<IkControll>();
+  ik->ikActive = true;
+  ik->onlyWhileSeated = true;
+  ik->rightHandObj = Child(h.engine(), "rightHandObj", passenger, {0.13f, 0.24f, 0.26f});
+  ik->headLookAt = Child(h.engine(), "headLookAt", passenger, {0.0f, 0.9f, 10.0f});
+  h.Step(10);
+  EXPECT_EQ(anim->Ik().GetIKPositionWeight(AvatarIKGoal::RightHand), 0.0f);
+  EXPECT_EQ(anim->Ik().LookAtWeight(), 0.0f);
+  EXPECT_GT(glm::length(anim->Joint(HumanJoint::RightHand)->Position() - ik->rightHandObj->GetTransform().Position()), 0.1f);
+  anim->SetFloat("Speed", 0.0f);
+  anim->SetBool("sit", true);
+  h.Step(20);
+  EXPECT_LT(glm::length(anim->Joint(HumanJoint::RightHand)->Position() - ik->rightHandObj->GetTransform().Position()), 0.01f);
+  EXPECT_EQ(anim->Ik().LookAtWeight(), 1.0f);
+}
+
 TEST_F(DriverTest, EveryCarHasADriverWithHandsOnTheWheelInLeftAndRightTurns) {
   // Each drivable car in the game scene's data seats a driver pinned to its own targets.
   const auto scene = engine::Assets::LoadJson("scenes/Game");
