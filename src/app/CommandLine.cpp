@@ -34,6 +34,14 @@ const char* CommandLine::Usage() {
          "                     carried out, 1 not\n"
          "  --mode MODE        with --autoplay: free (default), traffic or parking\n"
          "  --seconds T        with --autoplay cruise: game seconds to drive (default 60)\n"
+         "  --window WxH       open a window of W by H (e.g. 1280x720); remembered, as is the\n"
+         "                     size the window has when the game ends\n"
+         "  --fullscreen       full screen (F11 or Alt+Enter switches); remembered\n"
+         "  --render-scale S   draw the 3D picture at S % of the window (50 to 100) and scale it\n"
+         "                     up, or auto: lowered while frames take longer than 1/30 s\n"
+         "                     (the default); the interface is always full size. Remembered\n"
+         "  --quality Q        graphics quality 0 (lowest) to 3 (every effect), or auto (chosen\n"
+         "                     from the device's memory, the default); remembered\n"
          "  --help             show this text\n";
 }
 
@@ -121,12 +129,44 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         return cl;
       }
       cl.seconds = t;
+    } else if (a == "--window") {
+      auto v = value("--window");
+      if (!v) return cl;
+      const auto x = v->find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
+          w < 320 || h < 240 || w > 16384 || h > 16384) {
+        error = "bad value for --window: " + *v + " (WxH, e.g. 1280x720, at least 320x240)";
+        return cl;
+      }
+      cl.window = std::make_pair(w, h);
+    } else if (a == "--fullscreen") {
+      cl.fullscreen = true;
+    } else if (a == "--render-scale") {
+      auto v = value("--render-scale");
+      if (!v) return cl;
+      int percent = 0;
+      if (*v != "auto" && (!ParseNumber(*v, percent) || percent < 50 || percent > 100)) {
+        error = "bad value for --render-scale: " + *v + " (50 to 100, or auto)";
+        return cl;
+      }
+      cl.renderScale = *v == "auto" ? 0 : percent;
+    } else if (a == "--quality") {
+      auto v = value("--quality");
+      if (!v) return cl;
+      int level = 0;
+      if (*v != "auto" && (!ParseNumber(*v, level) || level < 0 || level > 3)) {
+        error = "bad value for --quality: " + *v + " (0 to 3, or auto)";
+        return cl;
+      }
+      cl.quality = *v == "auto" ? -1 : level;
     } else {
       error = "unknown option " + a + " (see --help)";
       return cl;
     }
   }
   if (cl.headless && cl.screenshot) error = "--screenshot needs a window: leave out --headless";
+  else if (cl.headless && (cl.window || cl.fullscreen)) error = "--window and --fullscreen need a window: leave out --headless";
   else if (cl.script && cl.frames) error = "--frames and --script do not go together: the script says how long to play";
   else if (cl.autoplay && (cl.script || cl.frames)) error = "--autoplay plays by itself: leave out --script and --frames";
   else if (!cl.autoplay && (cl.mode || cl.seconds)) error = "--mode and --seconds go with --autoplay";

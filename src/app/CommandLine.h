@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CommandLine {
@@ -18,6 +19,10 @@ struct CommandLine {
   std::optional<std::string> mode;       // free | traffic | parking: stored as the selected mode
   std::optional<std::string> autoplay;   // plan the built-in driver plays in the game scene
   std::optional<double> seconds;         // how long an autoplay cruise lasts (game seconds)
+  std::optional<std::pair<int, int>> window; // window size WxH (screen units), remembered
+  bool fullscreen = false;                   // full screen, remembered
+  std::optional<int> renderScale;            // percent 50-100, or 0 for the automatic choice
+  std::optional<int> quality;                // quality level 0-3, or -1 for the automatic choice
 
   // Error text when the arguments do not parse ("unknown option --x", "bad value for --frames").
   static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

@@ -15,6 +15,7 @@
 #include "app/ScriptParser.h"
 #include "app/SceneSwitchTimer.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowSettings.h"
 #include "game/GameController.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/OpenAlBackend.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/UiScreen.h"
 #include "platform/vehicle/PlayerInput.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "presentation/QualityManager.h"
 
 namespace {
 
@@ -67,9 +69,9 @@ void PauseForFocusLoss() {
 // The window and its renderer, or null (logged) when no window can be had: the run goes on
 // headless then. With a window, its keyboard, mouse, touch and gamepad events feed the game's
 // input through `inputBridge`, which lives as long as the engine.
-render::Renderer* OpenWindow(render::Window& window, engine::Engine& engine,
+render::Renderer* OpenWindow(render::Window& window, const render::Window::Options& options, engine::Engine& engine,
                              std::unique_ptr<input::SdlInputBridge>& inputBridge) {
-  if (!window.Open(render::Window::Options{})) {
+  if (!window.Open(options)) {
     engine::Log::Error("no window (" + window.Error() + "): running headless");
     return nullptr;
   }
@@ -114,15 +116,17 @@ bool TakeScreenshot(render::Renderer* renderer, engine::Engine& engine, const st
   return false;
 }
 
-// One line at the end of a drawn run: how fast it drew, how many draw calls a frame took and
-// the longest frame after the first (the worst stall a player saw, scene switches included).
-void ReportFrameRate(const render::Renderer::Totals& t) {
-  char line[224];
+// One line at the end of a drawn run: how fast it drew, how many draw calls a frame took, the
+// longest frame after the first (the worst stall a player saw, scene switches included) and
+// the scale the 3D picture was drawn at in the end.
+void ReportFrameRate(const render::Renderer& renderer) {
+  const render::Renderer::Totals& t = renderer.RunTotals();
+  char line[256];
   std::snprintf(line, sizeof line,
                 "drawn: %lld frames in %.1f s, %.1f frames per second, %.1f draw calls per frame, longest frame "
-                "%.1f ms (frame %lld)",
+                "%.1f ms (frame %lld), 3D at %.0f %%",
                 t.frames, t.seconds, t.FramesPerSecond(), t.DrawCallsPerFrame(), t.longestFrame * 1000.0,
-                t.longestFrameAt);
+                t.longestFrameAt, renderer.RenderScale() * 100.0);
   engine::Log::Debug(line);
 }
 
@@ -193,13 +197,16 @@ int GameRun::Run() {
     input::Controls::SetCurrent(input::Controls::Load());
     // The on-screen steering the player chose last time.
     vehicle::VehicleSettings::RestoreMobileInputStyle();
+    // Graphics choices from the command line are kept like the settings screen's.
+    if (cl_.quality) QualityManager::StoreOverride(*cl_.quality);
+    WindowSettings::ApplyRenderScale(cl_, cl_.headless || cl_.frames || cl_.screenshot);
     engine::SceneManager& scenes = engine.Scenes();
     render::Renderer* renderer = nullptr; // set when the run has a window to draw in
     SceneSwitchTimer* switchTimer = nullptr; // with a window: how smooth the way into the game is
     if (cl_.autoplay) {
       // The built-in driver plays the game scene in 1/60 s frames; with a window they are
       // drawn as they go.
-      renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
+      renderer = cl_.headless ? nullptr : OpenWindow(window, WindowSettings::WindowOptions(cl_), engine, inputBridge);
       if (renderer) switchTimer = engine.AddSystem<SceneSwitchTimer>(engine, "MainMenu", AutoplayRun::kScene);
       std::signal(SIGINT, RequestStop);
       std::signal(SIGTERM, RequestStop);
@@ -215,7 +222,7 @@ int GameRun::Run() {
       engine::Log::Error("the first scene of the scene order cannot be loaded; nothing to play");
       exitCode = 1;
     } else {
-      renderer = cl_.headless ? nullptr : OpenWindow(window, engine, inputBridge);
+      renderer = cl_.headless ? nullptr : OpenWindow(window, WindowSettings::WindowOptions(cl_), engine, inputBridge);
       if (renderer) switchTimer = engine.AddSystem<SceneSwitchTimer>(engine, "MainMenu", AutoplayRun::kScene);
       std::signal(SIGINT, RequestStop);
       std::signal(SIGTERM, RequestStop);
@@ -238,13 +245,14 @@ int GameRun::Run() {
     // Every kind of run (played, counted, scripted, autoplay) ends the same way: the frame
     // after its last one is drawn into the picture.
     if (cl_.screenshot && !TakeScreenshot(renderer, engine, *cl_.screenshot)) exitCode = 1;
-    if (renderer) ReportFrameRate(renderer->RunTotals());
+    if (renderer) ReportFrameRate(*renderer);
     if (switchTimer && switchTimer->Switches() > 0) {
       char line[128];
       std::snprintf(line, sizeof line, "menu to game: %d switches, longest frame %.1f ms", switchTimer->Switches(),
                     switchTimer->LongestFrame() * 1000.0);
       engine::Log::Debug(line);
     }
+    WindowSettings::Remember(window);
   }
   // The engine's end saved the preferences; close the store so the file is complete on disk.
   engine::Prefs::Store().Close();

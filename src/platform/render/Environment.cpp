@@ -6,10 +6,13 @@ namespace render {
 
 void Environment::Describe(engine::TypeBuilder<Environment>& t) {
   t.Field("ambientColor", &Environment::ambientColor)
+      .Field("groundColor", &Environment::groundColor)
       .Field("fog", &Environment::fog)
       .Field("fogColor", &Environment::fogColor)
       .Field("fogStart", &Environment::fogStart)
-      .Field("fogEnd", &Environment::fogEnd);
+      .Field("fogEnd", &Environment::fogEnd)
+      .Field("sky", &Environment::sky)
+      .Field("skyColor", &Environment::skyColor);
 }
 
 Environment::~Environment() { std::erase(enabled_, this); }

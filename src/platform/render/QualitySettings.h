@@ -2,7 +2,7 @@
 // The engine's graphics quality switches, set by the game's quality selection (or a settings
 // screen) whether or not anything is drawn: shadow quality, vertical-sync count, the master
 // texture limit and the render scale. The renderer and the texture library read them every
-// frame. The shadow map's resolution follows the texture limit (ShadowMapSize).
+// frame. Soft shadow edges follow the texture limit (SoftShadows).
 
 #include <cstdint>
 
@@ -26,9 +26,10 @@ public:
   // Bumped on every change of the texture limit, so textures know to rebuild.
   static std::uint32_t TextureLimitVersion() { return textureLimitVersion_; }
 
-  // Texels along a side of the sun's shadow map: 1024 with full-resolution textures, 512 once
-  // textures are halved (a cheaper map on the levels that save memory and fill).
-  static int ShadowMapSize() { return textureLimit_ > 0 ? 512 : 1024; }
+  // The sun's shadow map: 1024 texels a side; with full-resolution textures its edges are
+  // soft (four comparisons blended), otherwise hard (one).
+  static int ShadowMapSize() { return 1024; }
+  static bool SoftShadows() { return textureLimit_ == 0; }
 
   // The 3D picture is drawn at this fraction of the window (0.5 to 1) and scaled up to it;
   // the interface is always drawn at full size. With the automatic choice on, the renderer

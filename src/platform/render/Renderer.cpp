@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -69,6 +70,7 @@ Renderer::Renderer(Window& window, const Options& options)
 
 Renderer::~Renderer() {
   if (instanceBuffer_ && Window::ContextLive()) glDeleteBuffers(1, &instanceBuffer_);
+  if (emptyVertexArray_ && Window::ContextLive()) glDeleteVertexArrays(1, &emptyVertexArray_);
   ReleaseSceneTarget();
 }
 
@@ -92,6 +94,12 @@ bool Renderer::Setup() {
     error_ = "shadow shader: " + shadow_->Error();
     return false;
   }
+  sky_ = std::make_unique<ShaderProgram>();
+  if (!sky_->Build(ShaderSources::SkyVertex(), ShaderSources::SkyFragment())) {
+    error_ = "sky shader: " + sky_->Error();
+    return false;
+  }
+  glGenVertexArrays(1, &emptyVertexArray_);
   shadowMap_ = std::make_unique<ShadowMap>();
   if (!shadowMap_->Ensure(options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize())) {
     error_ = "shadow map framebuffer incomplete";
@@ -291,6 +299,7 @@ void Renderer::DrawShadows(Camera& camera) {
     shadowsThisPass_ = false;
     return;
   }
+  shadowMap_->SetSoft(QualitySettings::SoftShadows());
   const engine::Transform& t = camera.GetTransform();
   const float distance = std::max(std::min(sun->shadowDistance, camera.farClipPlane), 1.0f);
   const glm::vec3 focus = t.Position() + glm::normalize(t.Forward()) * (distance * 0.45f);
@@ -356,14 +365,21 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   const glm::mat4 viewProjection =
       camera.ProjectionMatrix(static_cast<float>(extent.x) / static_cast<float>(extent.y)) * camera.ViewMatrix();
   const Frustum frustum(viewProjection);
+  const Environment& env = Environment::Current() ? *Environment::Current() : *defaultEnvironment_;
+  const bool sky = env.sky && !camera.clearDepthOnly;
+  // Under a sky whose horizon is the fog's colour, whatever lies wholly in the full fog would
+  // be drawn in that colour over that colour: leave it out.
+  const float fogOut = sky && env.fog ? std::max(env.fogEnd, env.fogStart) : std::numeric_limits<float>::max();
   order_.clear();
   distance_.resize(items_.size());
   const glm::vec3 eye = camera.GetTransform().Position();
   for (std::uint32_t i = 0; i < items_.size(); ++i)
     if (frustum.Sees(items_[i].sphere)) {
-      order_.push_back(i);
       const glm::vec3 d = glm::vec3(items_[i].sphere) - eye;
       distance_[i] = glm::dot(d, d);
+      const float beyond = fogOut + items_[i].sphere.w;
+      if (distance_[i] > beyond * beyond) continue;
+      order_.push_back(i);
     }
   building_.culled += static_cast<int>(items_.size() - order_.size());
   // Solid ones by batch, and near to far inside a batch: hidden pixels then fail the depth test
@@ -381,10 +397,9 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   std::sort(seeThrough_.begin(), seeThrough_.end(),
             [this](std::uint32_t a, std::uint32_t b) { return distance_[a] > distance_[b]; });
 
-  const Environment& env = Environment::Current() ? *Environment::Current() : *defaultEnvironment_;
   const Light* sun = Light::Sun();
-  glm::vec3 ambient = env.ambientColor;
-  if (!sun && !Environment::Current()) ambient = glm::vec3(1.0f); // a bare scene: flat colours
+  glm::vec3 ambient = env.ambientColor, groundAmbient = env.GroundAmbient();
+  if (!sun && !Environment::Current()) ambient = groundAmbient = glm::vec3(1.0f); // a bare scene: flat colours
   const glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
   const glm::vec3 towardsSun = sun ? -sun->Direction() : glm::vec3(0, 1, 0);
   const float fogSpan = std::max(env.fogEnd - env.fogStart, 1e-3f);
@@ -404,6 +419,7 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
     program->Set("uSunDirection", glm::normalize(towardsSun));
     program->Set("uSunColor", sunColor);
     program->Set("uAmbient", ambient);
+    program->Set("uGroundAmbient", groundAmbient);
     program->Set("uCameraPosition", camera.GetTransform().Position());
     program->Set("uFogColor", env.fogColor);
     program->Set("uFog", glm::vec3(env.fogStart, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f));
@@ -416,6 +432,26 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   }
   if (shadowsThisPass_) shadowMap_->BindTexture(kShadowUnit);
   DrawBatches(order_, false, lit);
+  if (sky) {
+    // Behind everything solid: only the pixels still at the far plane pass.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_->Use();
+    sky_->Set("uInverseViewProjection", glm::inverse(viewProjection));
+    sky_->Set("uCameraPosition", eye);
+    sky_->Set("uSunDirection", glm::normalize(towardsSun));
+    sky_->Set("uSunColor", sun ? sun->color * sun->intensity : glm::vec3(0.0f));
+    sky_->Set("uHorizon", env.fog ? env.fogColor : glm::vec3(camera.backgroundColor));
+    sky_->Set("uZenith", env.skyColor);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++building_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+  }
   if (!seeThrough_.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -144,6 +144,8 @@ private:
   // The lit programs by [shadows][textured]: see ShaderSources.
   std::unique_ptr<ShaderProgram> lit_[2][2];
   std::unique_ptr<ShaderProgram> shadow_;
+  std::unique_ptr<ShaderProgram> sky_;
+  unsigned emptyVertexArray_ = 0; // the sky's triangle needs no vertex data
   std::unique_ptr<ShadowMap> shadowMap_;
   std::unique_ptr<Environment> defaultEnvironment_;
   std::unique_ptr<UiRenderer> interface_;

@@ -64,14 +64,15 @@ uniform sampler2D uMainTex;
 #endif
 #ifdef SHADOWS
 in vec4 vLight;
-uniform sampler2D uShadowMap;
+uniform highp sampler2DShadow uShadowMap; // compares; filtered, it blends the four nearest
 uniform float uShadowBias;
 uniform float uShadowStrength;
 #endif
 
 uniform vec3 uSunDirection;   // towards the sun
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient;        // from above
+uniform vec3 uGroundAmbient;  // from below
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;            // start, 1 / (end - start), on (1) or off (0)
@@ -83,8 +84,8 @@ out vec4 fragColor;
 float Sunlight() {
   vec3 p = vLight.xyz;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float nearest = texture(uShadowMap, p.xy).r;
-  return p.z - uShadowBias > nearest ? 1.0 - uShadowStrength : 1.0;
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
+  return 1.0 - uShadowStrength * (1.0 - lit);
 }
 #endif
 
@@ -99,7 +100,8 @@ void main() {
 #ifdef SHADOWS
   if (vLight.w > 0.5 && diffuse > 0.0) diffuse *= Sunlight();
 #endif
-  vec3 color = albedo.rgb * (uAmbient + uSunColor * diffuse);
+  vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+  vec3 color = albedo.rgb * (ambient + uSunColor * diffuse);
   float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
 }
@@ -120,6 +122,46 @@ std::string Variant(const char* body, bool shadows, bool textured) {
 
 std::string ShaderSources::LitVertex(bool shadows, bool textured) { return Variant(kLitVertex, shadows, textured); }
 std::string ShaderSources::LitFragment(bool shadows, bool textured) { return Variant(kLitFragment, shadows, textured); }
+
+const char* ShaderSources::SkyVertex() {
+  return R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vFar; // the point on the far plane behind this pixel, in the world
+
+void main() {
+  // One triangle over the whole picture, at the far plane.
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vFar = far.xyz / far.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+const char* ShaderSources::SkyFragment() {
+  return R"(
+in vec3 vFar;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection; // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+
+out vec4 fragColor;
+
+void main() {
+  vec3 d = normalize(vFar - uCameraPosition);
+  float up = clamp(d.y, 0.0, 1.0);
+  vec3 color = mix(uHorizon, uZenith, sqrt(up));
+  float s = max(dot(d, uSunDirection), 0.0);
+  float s2 = s * s, s8 = s2 * s2 * s2 * s2;
+  // A soft glow round the sun, and its disc.
+  color += uSunColor * (0.25 * s8 * s8 + smoothstep(0.9990, 0.9994, s));
+  fragColor = vec4(color, 1.0);
+}
+)";
+}
 
 const char* ShaderSources::ShadowVertex() {
   return R"(

@@ -6,6 +6,8 @@
 //         colours and linear distance fog; variants add the main texture (TEXTURED) and the
 //         hard shadow-map lookup (SHADOWS), so untextured meshes and frames without shadows pay
 //         nothing for them (a software rasteriser spends most of a frame in these shaders).
+// Sky:    one triangle over the picture at the far plane: the horizon-to-zenith gradient with
+//         the sun's glow and disc (drawn after the solid scene, so it shades only sky pixels).
 // Shadow: instanced meshes into the sun's depth map.
 // Ui:     the interface's triangles in window pixels, textured and coloured.
 //
@@ -21,6 +23,8 @@ class ShaderSources {
 public:
   static std::string LitVertex(bool shadows, bool textured);
   static std::string LitFragment(bool shadows, bool textured);
+  static const char* SkyVertex();
+  static const char* SkyFragment();
   static const char* ShadowVertex();
   static const char* ShadowFragment();
   static const char* UiVertex();

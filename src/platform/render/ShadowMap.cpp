@@ -25,9 +25,11 @@ bool ShadowMap::Ensure(int size) {
   glBindTexture(GL_TEXTURE_2D, depth_);
   // 16 bits: millimetres over the few hundred metres the map spans, and half the bytes to fill.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-  // Depth textures are not filterable in ES 3.0 without comparison: nearest it is (hard edges).
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Lookups compare against the stored depth (filtered only as comparisons: see SetSoft).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  soft_ = -1;
+  SetSoft(false);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -39,6 +41,14 @@ bool ShadowMap::Ensure(int size) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   size_ = complete ? size : 0;
   return complete;
+}
+
+void ShadowMap::SetSoft(bool soft) {
+  if (!depth_ || soft_ == static_cast<int>(soft)) return;
+  soft_ = soft;
+  glBindTexture(GL_TEXTURE_2D, depth_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, soft ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, soft ? GL_LINEAR : GL_NEAREST);
 }
 
 void ShadowMap::Fit(const glm::vec3& sunDirection, const glm::vec3& focus, float radius, float reach) {

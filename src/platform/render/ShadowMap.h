@@ -17,6 +17,9 @@ public:
 
   // Makes (or remakes at a new size) the depth texture and its framebuffer.
   bool Ensure(int size);
+  // Soft: lookups blend the four nearest texels' comparisons (softer edges, four times the
+  // reads); otherwise the nearest texel decides (hard edges).
+  void SetSoft(bool soft);
   int Size() const { return size_; }
 
   // Points the sun at the sphere (`focus`, `radius`): sets LightViewProjection() and the
@@ -39,6 +42,7 @@ private:
   unsigned framebuffer_ = 0;
   unsigned depth_ = 0;
   int size_ = 0;
+  int soft_ = -1; // unknown until set
   glm::mat4 view_{1.0f};
   glm::mat4 viewProjection_{1.0f};
   glm::vec3 centre_{0.0f};

@@ -66,7 +66,8 @@ TEST(ShaderSources, CompileAndLinkAsGlslEs300) {
     std::string vertex;
     std::string fragment;
   };
-  std::vector<Program> programs = {{"shadow", ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment()}};
+  std::vector<Program> programs = {{"shadow", ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment()},
+                                   {"sky", ShaderSources::SkyVertex(), ShaderSources::SkyFragment()}};
   for (bool shadows : {false, true})
     for (bool textured : {false, true})
       programs.push_back({std::string("lit") + (shadows ? " shadowed" : "") + (textured ? " textured" : ""),
