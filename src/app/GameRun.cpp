@@ -117,16 +117,16 @@ bool TakeScreenshot(render::Renderer* renderer, engine::Engine& engine, const st
 }
 
 // One line at the end of a drawn run: how fast it drew, how many draw calls a frame took, the
-// longest frame after the first (the worst stall a player saw, scene switches included) and
-// the scale the 3D picture was drawn at in the end.
+// longest frame after the first (the worst stall a player saw, scene switches included), the
+// scale the 3D picture was drawn at in the end and the frame rate of the last scene alone.
 void ReportFrameRate(const render::Renderer& renderer) {
   const render::Renderer::Totals& t = renderer.RunTotals();
   char line[256];
   std::snprintf(line, sizeof line,
                 "drawn: %lld frames in %.1f s, %.1f frames per second, %.1f draw calls per frame, longest frame "
-                "%.1f ms (frame %lld), 3D at %.0f %%",
+                "%.1f ms (frame %lld), 3D at %.0f %%, last scene %.1f frames per second",
                 t.frames, t.seconds, t.FramesPerSecond(), t.DrawCallsPerFrame(), t.longestFrame * 1000.0,
-                t.longestFrameAt, renderer.RenderScale() * 100.0);
+                t.longestFrameAt, renderer.RenderScale() * 100.0, t.SceneFramesPerSecond());
   engine::Log::Debug(line);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Light.h"
@@ -71,6 +72,7 @@ Renderer::Renderer(Window& window, const Options& options)
 Renderer::~Renderer() {
   if (instanceBuffer_ && Window::ContextLive()) glDeleteBuffers(1, &instanceBuffer_);
   if (emptyVertexArray_ && Window::ContextLive()) glDeleteVertexArrays(1, &emptyVertexArray_);
+  if (previousFrame_ && Window::ContextLive()) glDeleteSync(static_cast<GLsync>(previousFrame_));
   ReleaseSceneTarget();
 }
 
@@ -556,9 +558,28 @@ void Renderer::FrameEnd(double) {
     }
   }
   window_.Swap();
+  // At most one frame in flight: wait until the one before this is drawn. Without a display
+  // to pace them (a software rasteriser, an offscreen surface) frames would queue up unseen,
+  // to be paid for all at once at the next upload, and the frame rate would count frames
+  // handed over rather than drawn.
+  if (previousFrame_) {
+    while (glClientWaitSync(static_cast<GLsync>(previousFrame_), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) ==
+           GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(static_cast<GLsync>(previousFrame_));
+  }
+  previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   const auto now = std::chrono::steady_clock::now();
   if (totals_.frames == 0) firstPresent_ = now;
   ++totals_.frames;
+  const int loads = engine::Engine::HasCurrent() ? engine::Engine::Current().Scenes().LoadCount() : 0;
+  if (loads != sceneLoads_) {
+    sceneLoads_ = loads;
+    scenePresent_ = now;
+    totals_.sceneFrames = 0;
+  }
+  ++totals_.sceneFrames;
+  totals_.sceneSeconds = std::chrono::duration<double>(now - scenePresent_).count();
   if (totals_.frames > 1) {
     const double gap = std::chrono::duration<double>(now - lastPresent_).count();
     AdjustScale(gap);

@@ -67,7 +67,13 @@ public:
     long long longestFrameAt = 0; // the frame (1-based) that ended that gap
     long long drawCalls = 0;
     long long triangles = 0;
+    // The same two figures since the last scene load (the scene being played at the end).
+    long long sceneFrames = 0;
+    double sceneSeconds = 0;
     double FramesPerSecond() const { return frames > 1 && seconds > 0 ? static_cast<double>(frames - 1) / seconds : 0; }
+    double SceneFramesPerSecond() const {
+      return sceneFrames > 1 && sceneSeconds > 0 ? static_cast<double>(sceneFrames - 1) / sceneSeconds : 0;
+    }
     double DrawCallsPerFrame() const { return frames > 0 ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0; }
   };
   using Overlay = std::function<void(glm::ivec2 drawableSize)>;
@@ -155,6 +161,7 @@ private:
   unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   glm::ivec2 sceneSize_{0};
   unsigned target_ = 0; // framebuffer the cameras draw into this frame
+  void* previousFrame_ = nullptr; // the fence after the last frame presented (GLsync)
   float scale_ = 1.0f;
   double slowSeconds_ = 0; // how long frames have been slower than 1/30 s (auto scale)
   double quickSeconds_ = 0; // how long they have been quick enough to raise it
@@ -184,6 +191,8 @@ private:
   Totals totals_;
   std::chrono::steady_clock::time_point firstPresent_;
   std::chrono::steady_clock::time_point lastPresent_;
+  std::chrono::steady_clock::time_point scenePresent_; // first present since the last scene load
+  int sceneLoads_ = -1;
   Stats building_;
   bool warnedNoCamera_ = false;
 };
