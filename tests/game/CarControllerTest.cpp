@@ -212,10 +212,10 @@ TEST(CarController, PickUpIsCollectedCountedStoredAndShownForAMoment) {
   // At the int limit the count stays there instead of wrapping to a negative number.
   engine::Prefs::SetInt("TotalPickUps", INT_MAX);
   s.sensor->Total_Pick = INT_MAX;
-  Object* last = Trigger(s.run.engine(), "Gem", "pick", {0, 0, 10});
+  const engine::Ref<Object> last = Trigger(s.run.engine(), "Gem", "pick", {0, 0, 10});
   s.Visit({0, 0, 10});
   s.Visit({0, 0, 10});
-  EXPECT_FALSE(engine::Ref<Object>(last));
+  EXPECT_FALSE(last);
   EXPECT_EQ(s.sensor->Total_Pick, INT_MAX);
   EXPECT_EQ(engine::Prefs::GetInt("TotalPickUps"), INT_MAX);
 }
