@@ -10,6 +10,7 @@
 //   - scene controller: fields, lifecycle, HUD operations, countdown text
 //   - career missions: selection, statement, acceptance, dialogue, progress displays
 //   - results: win and failure sequences, payout, continue and abort, offer cadence
+//   - in-game video rewards: coins again, refuel, repair, the vehicle offer and the car swap
 //
 // A mission's flow: available (zone enterable) -> current (`trigMission` set, statement shown)
 // -> running (accepted, countdown on) -> won / lost / aborted (result sequence) -> continue ->
@@ -22,6 +23,8 @@
 #include <glm/vec4.hpp>
 
 #include "game/Missions.h"
+#include "game/Offer.h"
+#include "game/WatchVideoType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -49,10 +52,6 @@ class GameController : public engine::Component {
 public:
   // The scene's instance; empty outside the game scene.
   static GameController* ins();
-
-  // The vehicle offer that follows every few mission ends is shown by the in-game video
-  // rewards; until they hook in here the cadence runs and the offer itself is skipped.
-  static inline std::function<void(GameController&)> unlockOfferHook;
 
   // --- Scene controller: editor-set references -----------------------------------------------
   // Drivable vehicle templates, indexed by vehicle number (the garage's numbering).
@@ -146,6 +145,15 @@ public:
   int levelCompleteCount = 0;
   int showOfferAfterTimes = 3;
 
+  // --- In-game video rewards -----------------------------------------------------------------
+  WatchVideoType watchVideoType = WatchVideoType::WatchAgain;
+  // One per vehicle number, in the order of Cars.
+  std::vector<Offer> offers;
+  engine::Ref<engine::Object> pnlOffer;
+  engine::Ref<ui::Image> imgOfferObj;
+  // The vehicle number offered last.
+  int unlockCarIndex = 0;
+
   static void Describe(engine::TypeBuilder<GameController>& t);
 
   // --- Lifecycle -----------------------------------------------------------------------------
@@ -215,6 +223,23 @@ public:
   void MissionAbort();
   // A distance line of the result panels: one decimal, halves to even, no trailing zero, " KM".
   static std::string DistanceText(float km);
+
+  // --- In-game video rewards -----------------------------------------------------------------
+  // A rewarded video for coins: +50 (watchAgain) or the last result's coins once more.
+  void WatchVideo(bool watchAgain);
+  void OnRewardedVideoCompleted();
+  // The out-of-fuel panel's button: a rewarded video, else an interstitial, refills the tank.
+  void WatchVideoToRefill();
+  void FuelRefill();
+  void WatchVideoToRepair();
+  void RepairVehicle();
+  // The offer of the first vehicle from number 1 up that is not owned (none when all are).
+  void ShowUnlockOffer();
+  void OfferCheckLater();
+  void OfferUnlockWatchAd();
+  // The offered vehicle is owned from now on and replaces the current car where it stands.
+  void VehicleUnlockedWatchVideo();
+  void OpenURL(std::string URL);
 
   // The mode the scene plays in (stored "SelectedMode", handed over when the scene loads).
   Mode CurrentMode() const;

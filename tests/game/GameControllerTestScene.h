@@ -13,6 +13,7 @@
 #include "game/Checkpoint.h"
 #include "game/DirectionArrow.h"
 #include "game/GameController.h"
+#include "garage/Modification.h"
 #include "game/MissionTypeSelect.h"
 #include "game/ModeHandler.h"
 #include "platform/engine/Engine.h"
@@ -58,10 +59,8 @@ public:
     vehicle::VehicleSettings::Reset();
     engine::Time::SetTimeScale(1);
     ModeHandler::mode = mode;
-    GameController::unlockOfferHook = nullptr;
   }
   ~GameScene() {
-    GameController::unlockOfferHook = nullptr;
     ModeHandler::mode = Mode::Free;
     engine::Time::SetTimeScale(1);
     vehicle::VehicleSettings::Reset();
@@ -106,6 +105,21 @@ public:
     Object* controllerObject = Make("GameController", false);
     gc = controllerObject->AddComponent<GameController>();
     gc->Cars = {carTemplate};
+    // Vehicle 1 for the offer: the same car under its own ownership key.
+    vehicle::VehicleController* second = vehicle::CarBuilder::Build(E(), vehicle::VehicleTuning{}, {10, 0.1f, -500}, 0, "Car1");
+    second->SetUsePlayerInput(false);
+    Object* secondTemplate = &second->GetObject();
+    secondTemplate->SetActive(false);
+    secondTemplate->SetTag("Player");
+    secondTemplate->AddComponent<CarController>();
+    gc->Cars.push_back(secondTemplate);
+    for (Object* t : {carTemplate, secondTemplate}) {
+      auto* m = t->AddComponent<Modification>();
+      m->customization.PrefKey = t->Name();
+      gc->offers.push_back(Offer{m, ""});
+    }
+    gc->pnlOffer = Make("pnlOffer", false);
+    gc->imgOfferObj = Widget<ui::Image>("imgOfferObj");
     gc->carSpawnPos = Make("carSpawnPos", true, {0, 0.1f, 0});
     gc->PauseCanvas = Make("PauseCanvas", false);
     gc->mobileControls = Make("mobileControls");

@@ -94,8 +94,7 @@ TEST(Results, EveryThirdMissionEndBringsTheOfferThreeRealSecondsLater) {
   quick.givenTime = 2;
   s.Build({MissionPlan{}, quick});
   GameController& g = *s.gc;
-  int offers = 0;
-  GameController::unlockOfferHook = [&](GameController&) { ++offers; };
+  const auto offered = [&] { return g.pnlOffer->ActiveSelf(); };
 
   // 1: a win, counted when its result starts.
   s.EnterZone(0);
@@ -126,9 +125,10 @@ TEST(Results, EveryThirdMissionEndBringsTheOfferThreeRealSecondsLater) {
   EXPECT_EQ(g.levelCompleteCount, 0);
   engine::Time::SetTimeScale(0);
   s.Seconds(2.9);
-  EXPECT_EQ(offers, 0);
+  EXPECT_FALSE(offered());
   s.Seconds(0.2);
-  EXPECT_EQ(offers, 1);
+  EXPECT_TRUE(offered());
+  g.OfferCheckLater();
   engine::Time::SetTimeScale(1);
   // 4: a new count starts.
   s.Seconds(1.0);
@@ -139,16 +139,18 @@ TEST(Results, EveryThirdMissionEndBringsTheOfferThreeRealSecondsLater) {
   g.MissionAbort();
   EXPECT_EQ(g.levelCompleteCount, 1);
   s.Seconds(4.0);
-  EXPECT_EQ(offers, 1);
+  EXPECT_FALSE(offered());
 }
 
-TEST(Results, OfferIsSkippedWithoutTheVideoRewards) {
+TEST(Results, OfferWithNothingToOfferShowsNothing) {
   GameScene s;
   s.Build({MissionPlan{}});
   GameController& g = *s.gc;
+  g.offers.resize(1); // only vehicle 0, which is never offered
   g.showOfferAfterTimes = 1;
   g.MissionCompleteShow(true, 1);
   s.Seconds(4.0);
   EXPECT_EQ(g.levelCompleteCount, 0);
+  EXPECT_FALSE(g.pnlOffer->ActiveSelf());
   EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "offer"));
 }

@@ -109,6 +109,17 @@ float SpoilerIcon(glm::vec2 p, float wing, float h, float thick) {
   return d;
 }
 
+// A car seen from the side for the vehicle offer: a body `len` long and `h` high on two wheels,
+// a cabin from `c0` to `c1` (x, the nose to the right) `ch` above the body.
+float CarIcon(glm::vec2 p, float len, float h, float c0, float c1, float ch) {
+  const float base = -22.0f;
+  float d = Box(p - glm::vec2(0, base + h * 0.5f), {len * 0.5f, h * 0.5f}, 6);
+  d = Union(d, Box(p - glm::vec2((c0 + c1) * 0.5f, base + h + ch * 0.5f - 2), {(c1 - c0) * 0.5f, ch * 0.5f}, 8));
+  for (float x : {-len * 0.3f, len * 0.3f}) d = Cut(d, Circle(p - glm::vec2(x, base), 15));
+  for (float x : {-len * 0.3f, len * 0.3f}) d = Union(d, Ring(p - glm::vec2(x, base), 9, 4));
+  return d;
+}
+
 const std::map<std::string, Shape>& Shapes() {
   static const std::map<std::string, Shape> shapes = {
       {"arrowLeft", [](glm::vec2 p) { return Convex(p, {{-44, 0}, {36, -46}, {36, 46}}) - 6.0f; }},
@@ -175,6 +186,11 @@ const std::map<std::string, Shape>& Shapes() {
       {"spoiler_gtwing", [](glm::vec2 p) { return SpoilerIcon(p, 56, 34, 5); }},
       {"spoiler_swanneck", [](glm::vec2 p) { return SpoilerIcon(p, 52, 46, 4); }},
       {"spoiler_racewing", [](glm::vec2 p) { return Union(SpoilerIcon(p, 58, 56, 5), Box(p - glm::vec2(0, 30), {58, 3}, 1)); }},
+      {"car_saloon", [](glm::vec2 p) { return CarIcon(p, 116, 22, -34, 22, 22); }},
+      {"car_hatch", [](glm::vec2 p) { return CarIcon(p, 100, 22, -46, 18, 24); }},
+      {"car_coupe", [](glm::vec2 p) { return CarIcon(p, 120, 18, -38, 10, 16); }},
+      {"car_pickup", [](glm::vec2 p) { return Union(CarIcon(p, 124, 26, -4, 34, 26), Box(p - glm::vec2(-40, 8), {20, 4}, 1)); }},
+      {"car_suv", [](glm::vec2 p) { return CarIcon(p, 116, 30, -50, 30, 28); }},
       {"directionArrow",
        [](glm::vec2 p) { return Union(Convex(p, {{0, -56}, {44, -4}, {-44, -4}}) - 2.0f, Box(p - glm::vec2(0, 24), {13, 30}, 3)); }},
   };
