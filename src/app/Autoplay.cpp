@@ -314,6 +314,11 @@ Autoplay::Outcome Autoplay::Step() {
     return plan_ == "cruise" || losses_ == 0 ? Outcome::Done : Outcome::Lost;
   }
 
+  // The vehicle offer that follows every few mission ends: the driver says "later", as a player
+  // who only wants to drive on would.
+  if (gc->pnlOffer && gc->pnlOffer->ActiveInHierarchy() && Tap("pnlOffer/btnOfferLater"))
+    Print("vehicle offer: later");
+
   if (phase_ == Phase::Reach) {
     engine::Object* goal = reach_.Get();
     if (!goal) {
