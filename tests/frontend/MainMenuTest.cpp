@@ -171,7 +171,9 @@ TEST_F(MainMenuTest, AvatarButtonsShowTheirPictureAndAreStored) {
 
 TEST_F(MainMenuTest, AWatchedVideoPaysAThousandAndNoVideoShowsThePanel) {
   AdsManager* ads = MakeManager();
+  // The panel rides on the ads manager's object, which is kept across scene loads.
   engine::Object* panel = h->CreateObject("AdloadError");
+  panel->GetTransform().SetParent(&ads->GetObject().GetTransform(), false);
   panel->SetActive(false);
   ads->AdloadError = panel;
   ads->GetObject().KeepAcrossScenes();
@@ -186,7 +188,8 @@ TEST_F(MainMenuTest, AWatchedVideoPaysAThousandAndNoVideoShowsThePanel) {
   EXPECT_EQ(menu->txtTotalCoins->text, "1000");
   // The next one is not loaded yet: the panel, and nothing paid.
   menu->WatchVideo();
-  EXPECT_TRUE(panel->ActiveSelf());
+  ASSERT_TRUE(ads->AdloadError);
+  EXPECT_TRUE(ads->AdloadError->ActiveSelf());
   EXPECT_EQ(GlobalValue::TotalCoins(), 1000);
 }
 
