@@ -8,6 +8,10 @@ namespace vehicle {
 
 VehicleTuning VehicleTuning::Read(const nlohmann::json& record, const std::string& where) {
   VehicleTuning s;
+  if (!record.is_object()) {
+    engine::Log::Warning(where + " is not a record of vehicle numbers; using the default car");
+    return s;
+  }
   const TuningReader r(record, where);
   r.Text("name", s.name);
   r.Number("mass", s.mass, 50, 50000);

@@ -226,6 +226,13 @@ TEST(VehicleSettings, BadHandlingValuesAreLoggedAndKeepTheirDefaults) {
   const auto missing = vehicle::VehicleTuning::Load("vehicles/Nowhere");
   EXPECT_EQ(missing.ToJson(), vehicle::VehicleTuning{}.ToJson());
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Nowhere not found"));
+  // A file that holds something other than a record says so, rather than passing silently.
+  for (const char* text : {"[]", "7", "\"Saloon\""}) {
+    assets.Write("vehicles/Empty.json", text);
+    engine::Log::Clear();
+    EXPECT_EQ(vehicle::VehicleTuning::Load("vehicles/Empty").ToJson(), vehicle::VehicleTuning{}.ToJson()) << text;
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "vehicles/Empty is not a record of vehicle numbers")) << text;
+  }
   VehicleSettings::Reset();
 }
 
