@@ -4,7 +4,10 @@
 // synthesises for that name (ClipSynth), as long as the table says. Clips are kept for the
 // rest of the run, so loading the table again costs nothing.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace audio {
@@ -19,6 +22,12 @@ public:
   // Decodes a sound file; null (with an error line) when it cannot be read.
   static std::shared_ptr<const AudioClip> Decode(const std::string& name, const std::string& path,
                                                  const std::string& file);
+  // Decodes a sound file's bytes (`what` names them in log lines). A clip keeps at most
+  // kMaxSamples samples (ten minutes of stereo at 48 kHz).
+  static std::shared_ptr<const AudioClip> DecodeBytes(const std::string& name, const std::string& path,
+                                                      std::span<const std::uint8_t> bytes, const std::string& what);
+  static constexpr std::size_t kMaxSamples = 10 * 60 * 48000 * 2;
+  static constexpr long kPieceFrames = 16384;
   // Forgets the kept clips.
   static void ClearCache();
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -29,10 +32,35 @@ Bitmap::Bitmap(int width, int height, glm::u8vec4 fill)
 }
 
 std::optional<Bitmap> Bitmap::Load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && bytes.empty()) {
+    engine::Log::Warning("image not read: " + path.string() + " (cannot open file)");
+    return std::nullopt;
+  }
+  return Decode(bytes, path.string());
+}
+
+std::optional<Bitmap> Bitmap::Decode(std::span<const std::uint8_t> bytes, const std::string& what) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    engine::Log::Warning("image not read: " + what + " (empty or too large a file)");
+    return std::nullopt;
+  }
+  const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, n = 0;
-  stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+  // The size first: a header may promise a picture far larger than any texture.
+  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n)) {
+    engine::Log::Warning("image not read: " + what + " (" + stbi_failure_reason() + ")");
+    return std::nullopt;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    engine::Log::Warning("image not read: " + what + " (" + std::to_string(w) + "x" + std::to_string(h) +
+                         " is larger than " + std::to_string(kMaxSide) + " a side)");
+    return std::nullopt;
+  }
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &n, 4);
   if (!data) {
-    engine::Log::Warning("image not read: " + path.string() + " (" + stbi_failure_reason() + ")");
+    engine::Log::Warning("image not read: " + what + " (" + stbi_failure_reason() + ")");
     return std::nullopt;
   }
   Bitmap b;

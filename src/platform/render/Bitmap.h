@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -18,6 +20,10 @@ public:
 
   // Nothing (logged) when the file is missing or not an image.
   static std::optional<Bitmap> Load(const std::filesystem::path& path);
+  // A PNG file's bytes; nothing (logged, naming
+  // `what`) when they are not an image, or one larger than kMaxSide on a side.
+  static std::optional<Bitmap> Decode(std::span<const std::uint8_t> bytes, const std::string& what);
+  static constexpr int kMaxSide = 8192;
   bool WritePng(const std::filesystem::path& path) const;
 
   int Width() const { return width_; }
