@@ -3,7 +3,8 @@
 // interesting bytes and numbers, inserted, deleted, repeated and spliced runs) for a number of
 // inputs or a time, from a seeded random generator, so a run repeats exactly. Built with the
 // sanitizers, any memory fault or undefined behaviour stops the run with a report; the input
-// that caused it is written to crash-<target>-<n> in the working folder first.
+// that caused it is written to crash-<target>-<n> in the working folder first. Reports go to
+// stdout.
 //
 //   fuzz_<target> [--runs N] [--seconds S] [--seed K] [--max-len BYTES] [--verbose] PATH...
 //
@@ -32,6 +33,11 @@
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+// The sanitizers report on stdout (stderr takes the target's log lines, silenced), and the
+// undefined-behaviour checker aborts, so the input that failed is saved.
+extern "C" const char* __asan_default_options() { return "log_path=stdout"; }
+extern "C" const char* __ubsan_default_options() { return "log_path=stdout:abort_on_error=1:print_stacktrace=1"; }
 
 namespace {
 
@@ -184,11 +190,9 @@ int main(int argc, char** argv) {
   if (seeds.empty()) seeds.emplace_back();
   if (!maxLen) maxLen = std::max<std::size_t>(4096, 2 * longest);
 
-  // The target's own log lines go nowhere; reports (sanitizers, this driver) still reach the
-  // real stderr.
-  g_report = ::dup(2);
+  // The target's own log lines go nowhere; reports (sanitizers, this driver) go to stdout.
+  g_report = 1;
 #if defined(__SANITIZE_ADDRESS__)
-  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(g_report)));
   __sanitizer_set_death_callback(SaveCurrent);
 #endif
   if (!verbose) {

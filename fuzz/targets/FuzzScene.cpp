@@ -12,6 +12,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
 
@@ -22,6 +23,8 @@ const nlohmann::json* g_scene = nullptr;
 engine::Engine& TheEngine() {
   static std::unique_ptr<engine::Engine> engine = [] {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    // The preference store first, so it outlives this engine at exit (the engine saves into it).
+    (void)engine::Prefs::Store();
     // An empty assets folder: a scene asking for another scene, a sound table or a texture
     // gets nothing, and the run stays with the input.
     const std::filesystem::path empty = std::filesystem::temp_directory_path() / "citydrive-fuzz-no-assets";

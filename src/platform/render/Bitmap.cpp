@@ -41,7 +41,31 @@ std::optional<Bitmap> Bitmap::Load(const std::filesystem::path& path) {
   return Decode(bytes, path.string());
 }
 
-std::optional<Bitmap> Bitmap::Decode(std::span<const std::uint8_t> bytes, const std::string& what) {
+namespace {
+
+// The PNG without its empty image-data chunks. They carry nothing, and stb's reader would copy
+// their zero bytes from a null buffer (undefined behaviour, which the sanitizer build stops on).
+std::vector<std::uint8_t> WithoutEmptyDataChunks(std::span<const std::uint8_t> png) {
+  std::vector<std::uint8_t> out(png.begin(), png.end());
+  std::size_t at = 8; // after the signature
+  while (at + 12 <= out.size()) {
+    const std::uint32_t length = std::uint32_t(out[at]) << 24 | std::uint32_t(out[at + 1]) << 16 |
+                                 std::uint32_t(out[at + 2]) << 8 | std::uint32_t(out[at + 3]);
+    if (length > out.size() - at - 12) break;
+    if (length == 0 && std::memcmp(&out[at + 4], "IDAT", 4) == 0) {
+      out.erase(out.begin() + static_cast<long>(at), out.begin() + static_cast<long>(at + 12));
+      continue;
+    }
+    at += 12 + length;
+  }
+  return out;
+}
+
+} // namespace
+
+std::optional<Bitmap> Bitmap::Decode(std::span<const std::uint8_t> given, const std::string& what) {
+  const std::vector<std::uint8_t> cleaned = WithoutEmptyDataChunks(given);
+  const std::span<const std::uint8_t> bytes(cleaned);
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     engine::Log::Warning("image not read: " + what + " (empty or too large a file)");
     return std::nullopt;
