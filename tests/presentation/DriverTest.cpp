@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -137,13 +139,21 @@ TEST_F(DriverTest, APassengerIsPinnedOnlyWhileSeated) {
 }
 
 TEST_F(DriverTest, EveryCarHasADriverWithHandsOnTheWheelInLeftAndRightTurns) {
-  // Each drivable car in the game scene's data seats a driver pinned to its own targets.
+  // Each drivable car in the game scene's data, and each car in the garage, seats a driver
+  // pinned to its own targets.
   const auto scene = engine::Assets::LoadJson("scenes/Game");
-  ASSERT_TRUE(scene);
+  const auto menu = engine::Assets::LoadJson("scenes/MainMenu");
+  ASSERT_TRUE(scene && menu);
+  std::vector<nlohmann::json> vehicles((*scene)["templates"].begin(), (*scene)["templates"].end());
+  const std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& o) {
+    vehicles.push_back(o);
+    for (const auto& c : o.value("children", nlohmann::json::array())) collect(c);
+  };
+  for (const auto& o : (*menu)["objects"]) collect(o);
   int cars = 0;
-  for (const auto& t : (*scene)["templates"]) {
+  for (const auto& t : vehicles) {
     bool drivable = false;
-    for (const auto& c : t["components"]) drivable |= c["type"] == "VehicleController";
+    for (const auto& c : t.value("components", nlohmann::json::array())) drivable |= c["type"] == "VehicleController";
     if (!drivable) continue;
     ++cars;
     SCOPED_TRACE(t["name"].get<std::string>());
@@ -158,7 +168,7 @@ TEST_F(DriverTest, EveryCarHasADriverWithHandsOnTheWheelInLeftAndRightTurns) {
           }
     EXPECT_EQ(drivers, 1);
   }
-  EXPECT_GE(cars, 3);
+  EXPECT_GE(cars, 10); // five in the driving scene, five in the garage
 
   // The player's car in the game scene, steered hard left and then hard right while rolling.
   ASSERT_TRUE(h->Scenes().Load("Game"));
