@@ -29,6 +29,7 @@
 #include "platform/ui/Widget.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
+#include "progress/GlobalValue.h"
 #include "progress/PlayerData.h"
 
 namespace {
@@ -376,7 +377,7 @@ Autoplay::Outcome Autoplay::Step() {
   }
   case Phase::Accepting:
     if (MissionStarted(*gc, m)) {
-      const bool untimed = m.missionType == MissionType::taxi || m.missionType == MissionType::parking;
+      const bool untimed = !IsCountdownKind(m.missionType);
       Print("accepted " + kind + " (mission " + std::to_string(queue_[current_]) +
             (untimed ? ", no time limit)" : ", limit " + std::to_string(m.savedTimeForMissionFail) + " s)"));
       BeginPlaying(m);
@@ -408,7 +409,7 @@ Autoplay::Outcome Autoplay::Step() {
       if (won) {
         ++wins_;
         winTimes_.push_back(took);
-        const bool untimed = m.missionType == MissionType::taxi || m.missionType == MissionType::parking;
+        const bool untimed = !IsCountdownKind(m.missionType);
         Print("won " + kind + " in " + Seconds(took) + (untimed ? " s" : " s (limit " + std::to_string(limit_) + " s)"));
       } else {
         ++losses_;
@@ -617,7 +618,7 @@ std::string Autoplay::Summary() {
   j["plan"] = plan_;
   j["result"] = Result();
   j["coins"] = progress::PlayerData::GetCurrency();
-  j["distanceKm"] = std::round(engine::Prefs::GetFloat(CarController::kDistanceKey, 0.0f) * 1000.0) / 1000.0;
+  j["distanceKm"] = std::round(engine::Prefs::GetFloat(progress::GlobalValue::Dist, 0.0f) * 1000.0) / 1000.0;
   j["gameSeconds"] = std::round(gameSeconds_ * 10.0) / 10.0;
   j["maxSpeedKmh"] = std::round(maxSpeed_ * 10.0) / 10.0;
   j["trafficCars"] = maxTraffic_;

@@ -25,11 +25,11 @@ void SoundManager::OnCreated() { InitAudioPlayer(); }
 
 void SoundManager::InitAudioPlayer() {
   audioPlayer = AudioPlayer::Load("AudioPlayer");
-  if (audioPlayer && engine::Prefs::GetInt("FirstRun", 0) <= 0) {
+  if (audioPlayer && engine::Prefs::GetInt(progress::GlobalValue::FirstRun, 0) <= 0) {
     progress::GlobalValue::SetGlobalVolume(audioPlayer->GlobalVolume);
     progress::GlobalValue::SetGlobalMusicVolume(audioPlayer->MusicVolume);
     progress::GlobalValue::SetGlobalSoundVolume(audioPlayer->SFXVolume);
-    engine::Prefs::SetInt("FirstRun", 1);
+    engine::Prefs::SetInt(progress::GlobalValue::FirstRun, 1);
   }
   GlobalVolumeChanged(progress::GlobalValue::GlobalVolume());
   GlobalMusicVolumeChanged(progress::GlobalValue::GlobalMusicVolume());

@@ -24,7 +24,7 @@
 using progress::GlobalValue;
 
 void MainMenu::OnStarted() {
-  SetControlGreenButton(engine::Prefs::GetInt(kSelectedControls, 0));
+  SetControlGreenButton(engine::Prefs::GetInt(progress::GlobalValue::SelectedControls, 0));
   UpdateValues();
   InitProfile();
   InitVolumes();
@@ -52,7 +52,7 @@ void MainMenu::InitProfile() {
       if (MainMenu* m = self.Get()) m->SetPlayerAge(std::move(age));
     });
   // The first visit opens the profile by itself, once per installation.
-  if (engine::Prefs::GetInt(kFirstLaunchProfile, 0) == 0)
+  if (engine::Prefs::GetInt(progress::GlobalValue::FirstLaunchProfile, 0) == 0)
     Invoke([self] {
       if (MainMenu* m = self.Get()) m->ShowUserProfile();
     }, 1.0);
@@ -94,7 +94,7 @@ void MainMenu::PlayLevel(int mode) {
 void MainMenu::SetControls(int style) {
   vehicle::VehicleSettings::SetMobileInputStyle(static_cast<vehicle::MobileInputStyle>(style));
   selectedControls = style;
-  engine::Prefs::SetInt(kSelectedControls, style);
+  engine::Prefs::SetInt(progress::GlobalValue::SelectedControls, style);
   SetControlGreenButton(style);
 }
 
@@ -137,7 +137,7 @@ void MainMenu::OnRewardedVideoCompleted() {
 
 void MainMenu::ShowUserProfile() {
   if (userProfile) userProfile->SetActive(true);
-  engine::Prefs::SetInt(kFirstLaunchProfile, 1);
+  engine::Prefs::SetInt(progress::GlobalValue::FirstLaunchProfile, 1);
 }
 
 void MainMenu::SetPlayerName(std::string pName) { GlobalValue::SetPlayerName(pName); }

@@ -30,8 +30,6 @@ class MainMenu : public engine::Component {
 public:
   // Coins paid for a rewarded video watched to the end.
   static constexpr int kVideoReward = 1000;
-  static constexpr const char* kFirstLaunchProfile = "FirstLaunchProfile";
-  static constexpr const char* kSelectedControls = "SelectedControls";
 
   glm::vec4 clrNormal{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 clrSelected{0.0f, 1.0f, 1.0f, 1.0f};

@@ -22,24 +22,11 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/DriveBehavior.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/GlobalValue.h"
 
 namespace {
-
-bool IsCareerKind(MissionType t) {
-  switch (t) {
-  case MissionType::checkPoints:
-  case MissionType::crossDistence:
-  case MissionType::highJump:
-  case MissionType::stunts:
-  case MissionType::earnWithDrift:
-  case MissionType::destruction:
-    return true;
-  default:
-    return false;
-  }
-}
 
 void ReportZone(engine::Object& zone) {
   if (MissionTypeSelect* select = zone.GetComponent<MissionTypeSelect>())
@@ -49,7 +36,7 @@ void ReportZone(engine::Object& zone) {
 } // namespace
 
 void CarController::OnCreated() {
-  textDis = engine::Prefs::GetFloat(kDistanceKey, 0.0f);
+  textDis = engine::Prefs::GetFloat(progress::GlobalValue::Dist, 0.0f);
   totalDistanceCovered = textDis;
   camMainTrans = MainCamera::Find(GetEngine());
 }
@@ -94,7 +81,7 @@ void CarController::CalculateTotalDistance() {
   // stored by anyone else meanwhile is kept, not overwritten.
   const float unsaved = SessionDistence - storedTrip_;
   storedTrip_ = SessionDistence;
-  totalDistanceCovered = engine::Prefs::AddFloat(kDistanceKey, unsaved);
+  totalDistanceCovered = engine::Prefs::AddFloat(progress::GlobalValue::Dist, unsaved);
 }
 
 void CarController::DriftStep() {
@@ -238,9 +225,9 @@ void CarController::SetupMission(Missions* mission) {
       }
     } else if (mission->missionType == MissionType::earnWithDrift) {
       isDriftMission = true;
-      GameControllerCalls::ChangeDriveBehavior(2);
+      GameControllerCalls::ChangeDriveBehavior(static_cast<int>(vehicle::DriveBehavior::Drift));
     }
-    missionRunning_ = IsCareerKind(mission->missionType);
+    missionRunning_ = IsCountdownKind(mission->missionType);
     GameControllerCalls::ShowTimer(mission->givenTime, true);
     break;
   }

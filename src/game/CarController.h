@@ -23,7 +23,6 @@ class Missions;
 class CarController : public engine::Component {
 public:
   // Stored keys written here.
-  static constexpr const char* kDistanceKey = "DistenceCovered";
   static constexpr const char* kPickUpsKey = "TotalPickUps";
 
   engine::Ref<vehicle::VehicleController> vehicleController;

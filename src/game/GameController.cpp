@@ -40,9 +40,9 @@ using engine::WaitSeconds;
 
 namespace {
 
-const std::string kSelectedControls = "SelectedControls";
-constexpr int kGripBehavior = 4;  // DriveBehavior Fun, shown as grip
-constexpr int kDriftBehavior = 2; // DriveBehavior Drift
+// The two behaviours the grip/drift switch moves between (Fun is shown as grip).
+constexpr int kGripBehavior = static_cast<int>(vehicle::DriveBehavior::Fun);
+constexpr int kDriftBehavior = static_cast<int>(vehicle::DriveBehavior::Drift);
 
 engine::Ref<GameController> g_ins;
 
@@ -68,12 +68,6 @@ std::string Shortest(float v) {
 }
 
 } // namespace
-
-// One call into the player car's sensor, skipped while the scene has none (a test scene).
-#define SENSOR(expr)                                          \
-  do {                                                        \
-    if (CarController* car = _carController.Get()) { expr; }  \
-  } while (0)
 
 GameController* GameController::ins() { return g_ins.Get(); }
 
@@ -207,7 +201,7 @@ void GameController::OnCreated() {
     if (vehicleCamera) vehicleCamera->SetTarget(currentPlayer.Get());
   }
   fuelConsumption = true;
-  SetControlGreenButton(engine::Prefs::GetInt(kSelectedControls, 0));
+  SetControlGreenButton(engine::Prefs::GetInt(progress::GlobalValue::SelectedControls, 0));
   ChangeDriveBehavior(kGripBehavior);
 }
 
@@ -311,7 +305,7 @@ void GameController::SetMobileControls(int i) {
   else if (i == 1) vehicle::VehicleSettings::SetMobileInputStyle(MobileInputStyle::SteeringWheel);
   else if (i == 0) vehicle::VehicleSettings::SetMobileInputStyle(MobileInputStyle::Buttons);
   selectedControls = i;
-  engine::Prefs::SetInt(kSelectedControls, i);
+  engine::Prefs::SetInt(progress::GlobalValue::SelectedControls, i);
   SetControlGreenButton(i);
 }
 
@@ -343,7 +337,7 @@ void GameController::Pause_Resume(bool IsPaused) {
 }
 
 void GameController::SaveProgress() {
-  SENSOR(car->CalculateTotalDistance());
+  if (CarController* car = _carController.Get()) car->CalculateTotalDistance();
   engine::Prefs::Save();
 }
 
@@ -533,7 +527,7 @@ void GameController::ShowDriftScore(float score, int required, bool status) {
 
 void GameController::ShowDriftScore(bool status) {
   ShowWidget(DrifftScorePanel, status);
-  SENSOR(car->driftScore = 0);
+  if (CarController* car = _carController.Get()) car->driftScore = 0;
 }
 
 void GameController::ShowDailouge() {
@@ -608,7 +602,7 @@ std::string GameController::DistanceText(float km) {
 }
 
 void GameController::WriteTotalDistance(ui::Text* line) {
-  SENSOR(car->CalculateTotalDistance());
+  if (CarController* car = _carController.Get()) car->CalculateTotalDistance();
   if (line) {
     line->GetObject().SetActive(true);
     line->text = DistanceText(progress::GlobalValue::TotalDistance());
@@ -617,7 +611,7 @@ void GameController::WriteTotalDistance(ui::Text* line) {
 
 void GameController::WriteMissionDistance(ui::Text* line) {
   float trip = 0;
-  SENSOR(trip = static_cast<float>(car->SessionDistence));
+  if (CarController* car = _carController.Get()) trip = static_cast<float>(car->SessionDistence);
   if (line) {
     line->GetObject().SetActive(true);
     line->text = DistanceText(trip);
@@ -707,8 +701,8 @@ void GameController::ContinueOnMissionComplete() {
   levelFail = false;
   Show(bhvrChanger, true);
   ChangeDriveBehavior(kGripBehavior);
-  SENSOR(car->CheckPCounter = 0);
-  SENSOR(car->countDistruction = 0);
+  if (CarController* car = _carController.Get()) car->CheckPCounter = 0;
+  if (CarController* car = _carController.Get()) car->countDistruction = 0;
   Show(btnAbortMission, false);
   Show(btnRestart, true);
   Controlls(true);
@@ -736,7 +730,7 @@ void GameController::CareerModeContinue() {
     Missions& mission = *trigMission;
     if (mission.afterMissionPos) MoveCarTo(*mission.afterMissionPos);
     if (mission.missionType == MissionType::checkPoints) {
-      SENSOR(car->GetCheckPoints(true, 0));
+      if (CarController* car = _carController.Get()) car->GetCheckPoints(true, 0);
     } else if (mission.missionType == MissionType::parking) {
       if (ParkingMissionLink::ins) ParkingMissionLink::ins->ContinueOnMissionComplete();
     }
@@ -744,7 +738,7 @@ void GameController::CareerModeContinue() {
   }
   trigMission = nullptr;
   enteredMission_ = nullptr;
-  SENSOR(car->isDriftMission = false);
+  if (CarController* car = _carController.Get()) car->isDriftMission = false;
   ShowDriftScore(false);
 }
 
@@ -763,8 +757,8 @@ void GameController::MissionAbort() {
   startTimer = false;
   interval = 0;
   ContinueOnMissionComplete();
-  SENSOR(car->CheckPCounter = 0);
-  SENSOR(car->countDistruction = 0);
+  if (CarController* car = _carController.Get()) car->CheckPCounter = 0;
+  if (CarController* car = _carController.Get()) car->countDistruction = 0;
   trigMission = nullptr;
   enteredMission_ = nullptr;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Start-up input selection: switches the vehicle package to mobile input (on-screen and tilt
-// controls) when created. Its Behavior enum names the drive behaviours by index.
+// controls) when created. Its Behavior names the drive behaviours by index: the vehicle
+// package's DriveBehavior.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeBuilder.h"
+#include "platform/vehicle/DriveBehavior.h"
 
 class TestingValues : public engine::Component {
 public:
-  enum Behavior { Simulator = 0, Racing = 1, Drift = 2, SemiArcade = 3, Fun = 4 };
+  using Behavior = vehicle::DriveBehavior;
 
   void OnCreated() override;
 

@@ -12,8 +12,6 @@
 
 class SetColor : public engine::Component {
 public:
-  static constexpr const char* kBodyColorKey = "BodyColor";
-  static constexpr const char* kRingColorKey = "RingColor";
 
   std::shared_ptr<render::Material> bodyMat;
   std::shared_ptr<render::Material> ringMat;

@@ -25,6 +25,11 @@ public:
   static inline const std::string soundVol = "GlobalSoundVolume";
   static inline const std::string RewardDay = "DailyRewardDay";  // reserved; nothing uses it
   static inline const std::string policy = "PrivacyPoilcy";
+  static inline const std::string SelectedControls = "SelectedControls"; // 0 buttons, 1 wheel, 2 tilt
+  static inline const std::string FirstLaunchProfile = "FirstLaunchProfile"; // 1 once the profile was offered
+  static inline const std::string FirstRun = "FirstRun"; // 1 once the default volumes are stored
+  static inline const std::string BodyColor = "BodyColor"; // colour records (PrefArrays)
+  static inline const std::string RingColor = "RingColor";
 
   // 1 once the privacy policy is accepted; 0 before.
   static int PrivacyPoilcy();

@@ -12,3 +12,18 @@ enum class MissionType : int {
   taxi = 6,
   parking = 7,
 };
+
+// The kinds 0..5, which run against the countdown (taxi and parking do not).
+constexpr bool IsCountdownKind(MissionType t) {
+  switch (t) {
+    case MissionType::checkPoints:
+    case MissionType::crossDistence:
+    case MissionType::highJump:
+    case MissionType::stunts:
+    case MissionType::earnWithDrift:
+    case MissionType::destruction: return true;
+    case MissionType::taxi:
+    case MissionType::parking: return false;
+  }
+  return false;
+}

@@ -30,7 +30,7 @@ protected:
 
   void SetUp() override {
     rewards::RewardClock::Set([this] { return rewards::RewardClock::Reading{now, 0}; });
-    engine::Prefs::SetInt(MainMenu::kFirstLaunchProfile, 1);
+    engine::Prefs::SetInt(progress::GlobalValue::FirstLaunchProfile, 1);
     ASSERT_TRUE(h->Scenes().LoadOrderAsset());
     ASSERT_TRUE(h->Scenes().Load("MainMenu"));
     h.Step();

@@ -59,7 +59,7 @@ TEST_F(MainMenuTest, FirstVisitOpensTheProfileOnceWithDefaults) {
   };
   for (const Case c : {Case{0, true}, Case{1, false}}) {
     SCOPED_TRACE(c.firstLaunchProfile);
-    engine::Prefs::SetInt(MainMenu::kFirstLaunchProfile, c.firstLaunchProfile);
+    engine::Prefs::SetInt(progress::GlobalValue::FirstLaunchProfile, c.firstLaunchProfile);
     Open();
     EXPECT_EQ(menu->inputName->GetText(), "Driver");
     const int age = std::stoi(menu->inputAge->GetText());
@@ -76,7 +76,7 @@ TEST_F(MainMenuTest, FirstVisitOpensTheProfileOnceWithDefaults) {
     EXPECT_FALSE(Shown("userProfile"));
     h.RunFor(0.2);
     EXPECT_EQ(Shown("userProfile"), c.opens);
-    EXPECT_EQ(engine::Prefs::GetInt(MainMenu::kFirstLaunchProfile), 1);
+    EXPECT_EQ(engine::Prefs::GetInt(progress::GlobalValue::FirstLaunchProfile), 1);
   }
 }
 
@@ -95,13 +95,13 @@ TEST_F(MainMenuTest, ControlStylesAreStoredHighlightedAndRemembered) {
                        Case{"imgCtrls0", 0, vehicle::MobileInputStyle::Buttons}}) {
     SCOPED_TRACE(c.button);
     Tap(c.button);
-    EXPECT_EQ(engine::Prefs::GetInt(MainMenu::kSelectedControls), c.stored);
+    EXPECT_EQ(engine::Prefs::GetInt(progress::GlobalValue::SelectedControls), c.stored);
     EXPECT_EQ(vehicle::VehicleSettings::GetMobileInputStyle(), c.style);
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(menu->imgCtrls[static_cast<std::size_t>(i)]->color, i == c.stored ? menu->clrSelected : menu->clrNormal);
   }
   // The next visit highlights the stored choice, and only highlights it.
-  engine::Prefs::SetInt(MainMenu::kSelectedControls, 2);
+  engine::Prefs::SetInt(progress::GlobalValue::SelectedControls, 2);
   vehicle::VehicleSettings::Reset();
   Open();
   EXPECT_EQ(menu->imgCtrls[2]->color, menu->clrSelected);

@@ -322,8 +322,8 @@ TEST(TestingValues, SwitchesToMobileInputWhenCreated) {
   ASSERT_EQ(vehicle::VehicleSettings::GetInputType(), vehicle::InputType::Desktop);
   run->CreateObject("Testing")->AddComponent<TestingValues>();
   EXPECT_EQ(vehicle::VehicleSettings::GetInputType(), vehicle::InputType::Mobile);
-  EXPECT_EQ(static_cast<int>(TestingValues::Fun), static_cast<int>(vehicle::DriveBehavior::Fun));
-  EXPECT_EQ(static_cast<int>(TestingValues::Drift), static_cast<int>(vehicle::DriveBehavior::Drift));
+  EXPECT_EQ(static_cast<int>(TestingValues::Behavior::Fun), 4);
+  EXPECT_EQ(static_cast<int>(TestingValues::Behavior::Drift), 2);
   vehicle::VehicleSettings::Reset();
 }
 

@@ -44,7 +44,7 @@ protected:
     ads->AdloadError = loadError;
     ads->GetObject().KeepAcrossScenes();
     loadError->KeepAcrossScenes();
-    engine::Prefs::SetInt(MainMenu::kFirstLaunchProfile, 1);
+    engine::Prefs::SetInt(progress::GlobalValue::FirstLaunchProfile, 1);
     GlobalValue::SetTotalCoins(coins);
     ASSERT_TRUE(h->Scenes().LoadOrderAsset());
     ASSERT_TRUE(h->Scenes().Load("MainMenu"));
