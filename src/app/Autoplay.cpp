@@ -10,6 +10,7 @@
 
 #include "app/AutoplayDrift.h"
 #include "app/AutoplayParking.h"
+#include "app/PlayerTap.h"
 #include "app/ScriptTarget.h"
 #include "game/CarController.h"
 #include "game/DirectionArrow.h"
@@ -51,14 +52,6 @@ std::string Seconds(double s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", s);
   return buf;
-}
-
-// The first object from `o` up that takes the pointer: where a tap on `o` lands.
-const engine::Object* Receiver(const engine::Object* o) {
-  for (; o; o = o->Parent())
-    for (ui::PointerHandler* h : o->GetComponents<ui::PointerHandler>())
-      if (auto* c = dynamic_cast<engine::Component*>(h); c && c->IsEffectivelyEnabled()) return o;
-  return nullptr;
 }
 
 bool Shown(const engine::Object* o) { return o && o->ActiveInHierarchy(); }
@@ -235,19 +228,7 @@ void Autoplay::StartParking() {
 
 bool Autoplay::Tap(const std::string& path) {
   std::string why;
-  engine::Object* o = ScriptTarget::Shown(engine_, path, why);
-  if (!o || Receiver(o) != o) return false;
-  const auto* control = o->GetComponent<ui::Control>();
-  if (control && !control->IsInteractive()) return false;
-  const ui::Widget* graphic = control ? control->Graphic() : o->GetComponent<ui::Widget>();
-  if (!graphic) return false;
-  const glm::vec2 point = graphic->ScreenRect().Center();
-  ui::UiInput& input = ui::UiInput::Of(engine_);
-  const ui::Widget* hit = input.HitTest(point);
-  if (!hit || Receiver(&hit->GetObject()) != o) return false;
-  input.Tap(point);
-  input.Leave();
-  return true;
+  return PlayerTap::Tap(engine_, path, why);
 }
 
 void Autoplay::StartMission(std::size_t queueIndex) {

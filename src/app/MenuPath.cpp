@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/PlayerTap.h"
 #include "app/ScriptTarget.h"
 #include "game/GameController.h"
 #include "platform/ads/AdOverlay.h"
@@ -33,18 +34,7 @@ bool MenuPath::Shown(const std::string& path) const {
 
 bool MenuPath::Tap(const std::string& path) {
   std::string why;
-  engine::Object* o = ScriptTarget::Shown(engine_, path, why);
-  if (!o) return false;
-  const auto* control = o->GetComponent<ui::Control>();
-  if (!control || !control->IsInteractive()) return false;
-  const ui::Widget* graphic = control->Graphic();
-  if (!graphic) return false;
-  const glm::vec2 point = graphic->ScreenRect().Center();
-  ui::UiInput& input = ui::UiInput::Of(engine_);
-  if (input.ReceiverAt(point) != o) return false; // covered: not now
-  input.Tap(point);
-  input.Leave();
-  return true;
+  return PlayerTap::Tap(engine_, path, why); // hidden, locked or covered: not now
 }
 
 MenuPath::Outcome MenuPath::Step() {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/PlayerTap.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptTarget.h"
 #include "platform/engine/Engine.h"
@@ -34,10 +35,6 @@ std::string FormatDouble(double value) {
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
-}
-
-std::string FormatPoint(glm::vec2 p) {
-  return "(" + ScriptTarget::FormatNumber(p.x) + ", " + ScriptTarget::FormatNumber(p.y) + ")";
 }
 
 // Output is one line per entry: line breaks inside a value are written as \n.
@@ -196,50 +193,8 @@ bool ScriptRunner::Until(const ScriptCommand& c, std::string& why) {
   }
 }
 
-bool ScriptRunner::Reaches(const engine::Object& object, glm::vec2 point, std::string& why) const {
-  const glm::vec2 screen = ui::UiScreen::SizeOf(engine_);
-  const std::string name = Quoted(object.Path());
-  if (!ui::Rect{glm::vec2(0.0f), screen}.Contains(point)) {
-    why = name + " is off screen at " + FormatPoint(point) + " (the screen is " + ScriptTarget::FormatNumber(screen.x) +
-          " x " + ScriptTarget::FormatNumber(screen.y) + ")";
-    return false;
-  }
-  const ui::UiInput* input = ui::UiInput::Find(engine_);
-  const ui::Widget* hit = input ? input->HitTest(point) : nullptr;
-  if (!hit) {
-    why = "nothing takes the pointer at " + FormatPoint(point) + ", where " + name + " is (not a raycast target?)";
-    return false;
-  }
-  const engine::Object* receiver = ui::UiInput::ReceiverOf(&hit->GetObject());
-  if (receiver == &object) return true;
-  // Name what would take the tap instead (a button under its label), else the widget on top.
-  why = name + " is covered by " + Quoted((receiver ? *receiver : hit->GetObject()).Path()) + " at " + FormatPoint(point);
-  return false;
-}
-
 bool ScriptRunner::Click(const ScriptCommand& c, std::string& why) {
-  engine::Object* o = ScriptTarget::Shown(engine_, c.path, why);
-  if (!o) return false;
-  if (ui::UiInput::ReceiverOf(o) != o) {
-    why = Quoted(c.path) + " takes no clicks (no button on it)";
-    return false;
-  }
-  const auto* control = o->GetComponent<ui::Control>();
-  if (control && !control->IsInteractive()) {
-    why = Quoted(c.path) + " is not interactable";
-    return false;
-  }
-  const ui::Widget* graphic = control ? control->Graphic() : o->GetComponent<ui::Widget>();
-  if (!graphic) {
-    why = Quoted(c.path) + " has no widget to tap";
-    return false;
-  }
-  const glm::vec2 point = graphic->ScreenRect().Center();
-  if (!Reaches(*o, point, why)) return false;
-  ui::UiInput& input = ui::UiInput::Of(engine_);
-  input.Tap(point);
-  input.Leave(); // a finger lifted: nothing stays hovered
-  return RunFrames(1, why);
+  return PlayerTap::Tap(engine_, c.path, why) && RunFrames(1, why);
 }
 
 bool ScriptRunner::Slide(const ScriptCommand& c, std::string& why) {
@@ -271,7 +226,7 @@ bool ScriptRunner::Slide(const ScriptCommand& c, std::string& why) {
   const double range = static_cast<double>(slider->maxValue) - slider->minValue;
   const double fraction = range == 0.0 ? 0.0 : (c.value - slider->minValue) / range;
   const float x = std::clamp(r.min.x + static_cast<float>(fraction) * r.Width(), r.min.x, std::max(r.min.x, r.max.x - 0.5f));
-  if (!Reaches(*o, glm::vec2(x, r.Center().y), why)) return false;
+  if (!PlayerTap::Reaches(engine_, *o, glm::vec2(x, r.Center().y), why)) return false;
   slider->SetValue(static_cast<float>(c.value));
   return RunFrames(1, why);
 }
@@ -294,7 +249,7 @@ bool ScriptRunner::Type(const ScriptCommand& c, std::string& why) {
     return false;
   }
   const glm::vec2 point = graphic->ScreenRect().Center();
-  if (!Reaches(*o, point, why)) return false;
+  if (!PlayerTap::Reaches(engine_, *o, point, why)) return false;
   // As a player does it: tap the field, clear what it holds, type, press Enter.
   ui::UiInput& input = ui::UiInput::Of(engine_);
   input.Tap(point);
@@ -318,7 +273,7 @@ bool ScriptRunner::Touch(const ScriptCommand& c, std::string& why) {
   const glm::vec2 point(static_cast<float>(c.x), static_cast<float>(c.y));
   const glm::vec2 screen = ui::UiScreen::SizeOf(engine_);
   if (!ui::Rect{glm::vec2(0.0f), screen}.Contains(point)) {
-    why = FormatPoint(point) + " is off the " + ScriptTarget::FormatNumber(screen.x) + " x " + ScriptTarget::FormatNumber(screen.y) +
+    why = PlayerTap::FormatPoint(point) + " is off the " + ScriptTarget::FormatNumber(screen.x) + " x " + ScriptTarget::FormatNumber(screen.y) +
           " screen";
     return false;
   }

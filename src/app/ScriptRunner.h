@@ -78,10 +78,6 @@ private:
   bool Expect(const ScriptCommand& c, std::string& why);
   void Log(std::vector<std::string>& output);
 
-  // False with the reason when a tap at `point` would not reach `object` (off screen, nothing
-  // there, or another widget on top).
-  bool Reaches(const engine::Object& object, glm::vec2 point, std::string& why) const;
-
   engine::Engine& engine_;
   std::ostream& out_;
   FrameFn frame_;
