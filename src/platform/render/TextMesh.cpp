@@ -27,7 +27,8 @@ void TextMesh::Describe(engine::TypeBuilder<TextMesh>& t) {
       .Field("color", &TextMesh::color)
       .Field("background", &TextMesh::background)
       .Field("font", &TextMesh::font)
-      .Field("resolution", &TextMesh::resolution);
+      .Field("resolution", &TextMesh::resolution)
+      .Field("flipX", &TextMesh::flipX);
   t.Method("SetText", &TextMesh::SetText);
 }
 
@@ -110,6 +111,8 @@ void TextMesh::Apply() {
     material->SetMainTexture(std::move(texture));
   }
   material->SetColor(glm::vec4(1.0f));
+  material->SetTextureScale(Material::kMainTex, flipX ? glm::vec2(-1.0f, 1.0f) : glm::vec2(1.0f));
+  material->SetTextureOffset(Material::kMainTex, flipX ? glm::vec2(1.0f, 0.0f) : glm::vec2(0.0f));
 }
 
 } // namespace render

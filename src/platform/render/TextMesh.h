@@ -30,6 +30,9 @@ public:
   std::string font = "DejaVuSans-Bold";
   // Picture size in pixels (each side 8..1024).
   glm::vec2 resolution{256.0f, 64.0f};
+  // Shows the picture mirrored left to right, for a face whose texture runs the other way
+  // (the back face of a box seen from behind).
+  bool flipX = false;
 
   void SetText(std::string value) { text = std::move(value); }
   const std::string& GetText() const { return text; }
