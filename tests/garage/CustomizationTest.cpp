@@ -121,22 +121,24 @@ TEST(Customization, WheelsFitMirrorAndComeOffAgain) {
 }
 
 TEST(Customization, SpoilersDoorsAndReloadUndoUnsavedChanges) {
-  Garage g;
-  VehicleCustomizer& c = *g.customizer;
-  engine::Object& mount = *c.customization.spoilerContainer;
-  EXPECT_EQ(c.allSpoilers.size(), SpoilerCatalog::Instance()->spoilers.size());
-  c.UpdateSpoiler(3);
-  EXPECT_EQ(ActiveChildren(mount), 1);
-  EXPECT_TRUE(c.allSpoilers[3]->ActiveSelf());
-  c.ChangeFrontSuspension(0.1f);
-  c.LoadCustomization(); // nothing saved: back to spoiler 0 and the suspension as it is now
-  EXPECT_TRUE(c.allSpoilers[0]->ActiveSelf());
-  EXPECT_FALSE(c.allSpoilers[3]->ActiveSelf());
-  // Disabled: the copies go with it.
-  g.shown.car->SetActive(false);
-  g.run.Step(1);
-  EXPECT_TRUE(c.allSpoilers.empty());
-  EXPECT_EQ(mount.GetTransform().ChildCount(), 0);
+  {
+    Garage g;
+    VehicleCustomizer& c = *g.customizer;
+    engine::Object& mount = *c.customization.spoilerContainer;
+    EXPECT_EQ(c.allSpoilers.size(), SpoilerCatalog::Instance()->spoilers.size());
+    c.UpdateSpoiler(3);
+    EXPECT_EQ(ActiveChildren(mount), 1);
+    EXPECT_TRUE(c.allSpoilers[3]->ActiveSelf());
+    c.ChangeFrontSuspension(0.1f);
+    c.LoadCustomization(); // nothing saved: back to spoiler 0 and the suspension as it is now
+    EXPECT_TRUE(c.allSpoilers[0]->ActiveSelf());
+    EXPECT_FALSE(c.allSpoilers[3]->ActiveSelf());
+    // Disabled: the copies go with it.
+    g.shown.car->SetActive(false);
+    g.run.Step(1);
+    EXPECT_TRUE(c.allSpoilers.empty());
+    EXPECT_EQ(mount.GetTransform().ChildCount(), 0);
+  }
 
   // Doors: open, then closed again, each turn eased over the door time.
   Garage d;
