@@ -24,6 +24,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -418,26 +419,22 @@ void GameController::CheckpointSfx() { SoundManager::Ins()->PlaySoundFX("Checkpo
 void GameController::PickUpCarSfx() { SoundManager::Ins()->PlaySoundFX("Collect"); }
 
 namespace {
-// The camera component on the object named "Animation". The renderer is not a dependency of
-// the game folder, so the camera is found by its registered type name.
-engine::Component* AnimationCamera(engine::Engine& engine) {
+// The camera of the cinematic view, on the object named "Animation".
+render::Camera* AnimationCamera(engine::Engine& engine) {
   Object* o = engine.Find("Animation");
-  if (!o) return nullptr;
-  for (const auto& c : o->Components())
-    if (c && c->TypeName() == "Camera") return c.get();
-  return nullptr;
+  return o ? o->GetComponent<render::Camera>() : nullptr;
 }
 } // namespace
 
 void GameController::CenimaView() {
-  if (engine::Component* cam = AnimationCamera(GetEngine())) cam->SetEnabled(true);
+  if (render::Camera* cam = AnimationCamera(GetEngine())) cam->SetEnabled(true);
 }
 
 void GameController::wait(float _time) { StartSequence(CameraOffAfter(_time)); }
 
 Sequence GameController::CameraOffAfter(float _time) {
   co_await WaitSeconds{_time};
-  if (engine::Component* cam = AnimationCamera(GetEngine())) cam->SetEnabled(false);
+  if (render::Camera* cam = AnimationCamera(GetEngine())) cam->SetEnabled(false);
 }
 
 std::string GameController::doubleDigitFormat(unsigned int value) {
