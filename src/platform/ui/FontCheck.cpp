@@ -21,10 +21,23 @@ struct Range {
   bool Has(i64 at, i64 size) const { return at >= begin && size >= 0 && at + size <= end; }
 };
 
-// The coordinates a glyph's outline can reach, as their largest magnitude per axis.
+// The box the points of a glyph's outline lie in, as the baker makes them (font units).
 struct Extent {
-  double x = 0, y = 0;
-  int height = 0; // compound levels below this glyph
+  int minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool any = false; // the outline has points at all
+  int height = 0;   // compound levels below this glyph
+  void Add(int x, int y) {
+    if (!any) {
+      minX = maxX = x;
+      minY = maxY = y;
+      any = true;
+      return;
+    }
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
 };
 
 class Checker {
@@ -65,6 +78,14 @@ public:
       Metrics(glyph);
       Extent e;
       if (ok_) Outline(glyph, 0, e);
+      // The baker sizes a glyph's bitmap by the box in its header and rasterises the outline
+      // into it: every point must lie inside that box.
+      const Range g = ok_ ? GlyphBytes(glyph) : Range{};
+      if (ok_ && g.end && e.any) {
+        const int x0 = S16(g.begin + 2, g), y0 = S16(g.begin + 4, g), x1 = S16(g.begin + 6, g), y1 = S16(g.begin + 8, g);
+        if (e.minX < x0 || e.maxX > x1 || e.minY < y0 || e.maxY > y1)
+          Fail("glyph " + std::to_string(glyph) + " reaches outside its box");
+      }
     }
     return ok_;
   }
@@ -289,10 +310,10 @@ private:
       Fail("a contour is a single off-curve point");
       return;
     }
+    std::vector<int> coords[2];
     for (int axis = 0; axis < 2 && ok_; ++axis) {
       const std::uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
       std::int32_t v = 0;
-      double reach = 0;
       for (int i = 0; i < n && ok_; ++i) {
         const std::uint8_t f = flags[static_cast<std::size_t>(i)];
         if (f & shortBit) {
@@ -302,10 +323,12 @@ private:
           v += S16(p, g);
           p += 2;
         }
-        reach = std::max(reach, std::abs(double(static_cast<std::int16_t>(v))));
+        // The baker keeps each point in 16 bits.
+        coords[axis].push_back(static_cast<std::int16_t>(v));
       }
-      (axis == 0 ? e.x : e.y) = reach;
     }
+    // Every vertex the baker makes is a point or lies between two points.
+    for (int i = 0; i < n && ok_; ++i) e.Add(coords[0][static_cast<std::size_t>(i)], coords[1][static_cast<std::size_t>(i)]);
   }
 
   void CompoundOutline(const Range& g, int depth, Extent& e) {
@@ -349,17 +372,23 @@ private:
       Extent pe;
       Outline(part, depth + 1, pe);
       if (!ok_) return;
-      const double m = std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]);
-      const double n = std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]);
-      const double x = m * (std::abs(mtx[0]) * pe.x + std::abs(mtx[2]) * pe.y + std::abs(mtx[4]));
-      const double y = n * (std::abs(mtx[1]) * pe.x + std::abs(mtx[3]) * pe.y + std::abs(mtx[5]));
-      // The baker stores placed points in 16 bits.
-      if (x > 32767 || y > 32767) {
-        Fail("a compound glyph's part is placed out of range");
-        return;
+      // The part's points placed as the baker places them (in float, then cut to 16 bits);
+      // the transform is linear, so the corners of the part's box bound them.
+      const float f[6] = {float(mtx[0]), float(mtx[1]), float(mtx[2]), float(mtx[3]), float(mtx[4]), float(mtx[5])};
+      const float m = std::sqrt(f[0] * f[0] + f[1] * f[1]);
+      const float n = std::sqrt(f[2] * f[2] + f[3] * f[3]);
+      if (pe.any) {
+        for (int corner = 0; corner < 4 && ok_; ++corner) {
+          const float x = float(corner & 1 ? pe.maxX : pe.minX), y = float(corner & 2 ? pe.maxY : pe.minY);
+          const float px = m * (f[0] * x + f[2] * y + f[4]);
+          const float py = n * (f[1] * x + f[3] * y + f[5]);
+          if (!(std::abs(px) < 32767.0f) || !(std::abs(py) < 32767.0f)) {
+            Fail("a compound glyph's part is placed out of range");
+            return;
+          }
+          e.Add(static_cast<std::int16_t>(px), static_cast<std::int16_t>(py));
+        }
       }
-      e.x = std::max(e.x, x);
-      e.y = std::max(e.y, y);
       e.height = std::max(e.height, pe.height + 1);
       more = flags & (1 << 5);
     }

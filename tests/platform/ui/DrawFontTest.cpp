@@ -87,6 +87,30 @@ TEST_F(DrawFontFiles, BytesThatAreNotAFontDrawInTheDefaultFont) {
         << files[static_cast<std::size_t>(i)].first;
 }
 
+// A glyph whose outline leaves the box its header gives: the baker sizes the glyph's bitmap by
+// that box, and its rasteriser asserts (the sanitizer build stops) on an edge outside it.
+TEST_F(DrawFontFiles, AGlyphReachingOutsideItsBoxIsRefused) {
+  std::string font = ReadAll("fuzz/corpus/font/tiny.ttf");
+  ASSERT_GT(font.size(), 12u) << "the seed font of the fuzz corpus is needed";
+  auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(font[at]) << 8 | static_cast<unsigned char>(font[at + 1])); };
+  auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+  std::size_t glyf = 0;
+  for (unsigned i = 0; i < u16(4); ++i)
+    if (font.compare(12 + 16 * i, 4, "glyf") == 0) glyf = u32(12 + 16 * i + 8);
+  ASSERT_NE(glyf, 0u);
+  assets.Write("fonts/Tiny.ttf", font);
+  EXPECT_FALSE(Logged("font Tiny is not a usable"));
+  ASSERT_NE(ui::DrawFont::Find("Tiny", 14), nullptr);
+  EXPECT_FALSE(Logged("font Tiny is not a usable")) << "the seed font itself is sound";
+  // The first glyph with an outline (the triangle, up to 600 units) starts the table; its box
+  // is cut to 100 units high.
+  font[glyf + 8] = 0;
+  font[glyf + 9] = 100;
+  assets.Write("fonts/Shrunk.ttf", font);
+  EXPECT_NE(ui::DrawFont::Find("Shrunk", 14), nullptr);
+  EXPECT_TRUE(Logged("font Shrunk is not a usable TrueType font (glyph 1 reaches outside its box)"));
+}
+
 TEST_F(DrawFontFiles, AGoodFontInTheAssetsIsUsed) {
   assets.Write("fonts/Mono.ttf", ReadAll(kMono));
   const ui::DrawFont* f = ui::DrawFont::Find("Mono", 14);
