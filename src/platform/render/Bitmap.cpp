@@ -48,14 +48,15 @@ namespace {
 std::vector<std::uint8_t> WithoutEmptyDataChunks(std::span<const std::uint8_t> png) {
   std::vector<std::uint8_t> out(png.begin(), png.end());
   std::size_t at = 8; // after the signature
-  while (at + 12 <= out.size()) {
+  while (at + 8 <= out.size()) {
     const std::uint32_t length = std::uint32_t(out[at]) << 24 | std::uint32_t(out[at + 1]) << 16 |
                                  std::uint32_t(out[at + 2]) << 8 | std::uint32_t(out[at + 3]);
-    if (length > out.size() - at - 12) break;
     if (length == 0 && std::memcmp(&out[at + 4], "IDAT", 4) == 0) {
-      out.erase(out.begin() + static_cast<long>(at), out.begin() + static_cast<long>(at + 12));
+      // Its check sum may be cut off at the end of a damaged file.
+      out.erase(out.begin() + static_cast<long>(at), out.begin() + static_cast<long>(std::min(at + 12, out.size())));
       continue;
     }
+    if (length > out.size() - at - 8) break;
     at += 12 + length;
   }
   return out;
