@@ -11,6 +11,9 @@
 // process, rasteriser threads included, per frame: steadier than fps on a busy machine),
 // longest_ms (the longest frame), draws (draw calls per frame), triangles.
 // CITYDRIVE_BENCH_SHOT=<prefix> writes one picture per benchmark, <prefix>-L-S.png.
+// To see what costs what: CITYDRIVE_BENCH_HIDE="|Building View|Street View|" (object names
+// between bars, or "all") hides those renderers; CITYDRIVE_BENCH_COUNT=1 lists the shown
+// renderers by mesh and object name with their triangles.
 //
 // Benchmarks:
 //   BM_DrawGame/L/S   quality level L (0-3, as the player can choose it; 3 is every effect on)
@@ -104,13 +107,13 @@ void BM_DrawGame(benchmark::State& state) {
       e.Step(kFrame);
       driver.Step();
     }
-    if (const char* hide = std::getenv("HIDE")) {
+    if (const char* hide = std::getenv("CITYDRIVE_BENCH_HIDE")) {
       std::vector<render::MeshRenderer*> off;
       for (auto* r : render::MeshRenderer::Enabled())
         if (std::string(hide) == "all" || std::string(hide).find("|" + r->GetObject().Name() + "|") != std::string::npos) off.push_back(r);
       for (auto* r : off) r->SetEnabled(false);
     }
-    if (std::getenv("COUNT")) {
+    if (std::getenv("CITYDRIVE_BENCH_COUNT")) {
       std::map<std::string, std::pair<int, long long>> per;
       for (auto* r : render::MeshRenderer::Enabled())
         if (r->GetMesh()) {
