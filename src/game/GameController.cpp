@@ -665,7 +665,10 @@ Sequence GameController::LevelUpCor(float _time, bool status) {
 }
 
 void GameController::LevelFail(bool level) {
-  if (trigMission) trigMission->givenTime = trigMission->savedTimeForMissionFail;
+  // Only a countdown records the attempt's limit; a mission without one (a parking mission
+  // failed on hits) keeps its stated limit instead of coming back as "In 0 sec".
+  if (trigMission && IsCountdownKind(trigMission->missionType))
+    trigMission->givenTime = trigMission->savedTimeForMissionFail;
   StartSequence(LavelFaildCor(level));
   Controlls(false);
 }

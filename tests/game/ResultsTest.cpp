@@ -58,6 +58,30 @@ TEST(Results, CountdownRunningOutFailsOnceAndKeepsTheLimit) {
   EXPECT_EQ(g.missions[0].givenTime, 3);
 }
 
+TEST(Results, FailureOfAMissionWithoutCountdownKeepsItsStatedLimit) {
+  MissionPlan p;
+  p.type = MissionType::parking;
+  p.givenTime = 90;
+  GameScene s;
+  s.Build({p});
+  GameController& g = *s.gc;
+  s.EnterZone(0);
+  s.Step();
+  EXPECT_EQ(GameScene::Txt(g.Statement_timer_txt), "In 90 sec");
+  g.MissionAccept();
+  EXPECT_FALSE(g.startTimer);
+  g.LevelFail(true); // the parking controller's failure (five hits)
+  EXPECT_EQ(g.missions[0].givenTime, 90);
+  ASSERT_TRUE(s.Until([&] { return s.Shown(g.bonusScore_txt_fail); }, 4.0));
+  g.ContinueOnMissionComplete();
+  s.Seconds(1.0);
+  s.EnterZone(0); // after a mission a zone speaks once the car has left one
+  s.LeaveZone();
+  s.EnterZone(0);
+  EXPECT_TRUE(s.Shown(g.missionPanel));
+  EXPECT_EQ(GameScene::Txt(g.Statement_timer_txt), "In 90 sec");
+}
+
 TEST(Results, AbortPaysNothingAndNoFailureFollows) {
   GameScene s;
   MissionPlan p;
