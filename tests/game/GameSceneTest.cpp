@@ -10,6 +10,7 @@
 
 #include "game/GameController.h"
 #include "game/ModeHandler.h"
+#include "modes/ParkingMissionController.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiInput.h"
 #include "platform/vehicle/VehicleController.h"
+#include "progress/GlobalValue.h"
 #include "support/HeadlessEngine.h"
 
 namespace {
@@ -102,6 +104,42 @@ TEST_F(GameSceneTest, AThrowingClickHandlerIsLoggedAndThePlayGoesOn) {
   EXPECT_EQ(engine::Time::FrameCount(), frames + 11);
   Tap("btnResume");
   EXPECT_FALSE(gc->PauseCanvas->ActiveSelf());
+}
+
+TEST_F(GameSceneTest, AParkingLevelShowsItsSpawnRingAndAWinItsConfetti) {
+  progress::GlobalValue::SetModeSelected(static_cast<int>(Mode::Parking));
+  ASSERT_TRUE(h->Scenes().Load("Game"));
+  h.Step();
+  gc = GameController::ins();
+  ASSERT_NE(gc, nullptr);
+  ParkingMissionController* parking = ParkingMissionController::ins();
+  ASSERT_NE(parking, nullptr);
+  ASSERT_TRUE(parking->_currentLevel);
+  const int spawnsBefore = Heard("SpawnFX");
+  h.RunFor(0.3);
+  // The car placed at the level's start passes through the start's trigger: ring and sound.
+  engine::Object* ring = h->Find("spawnFx"); // only shown objects are found
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->GetTransform().IsChildOf(parking->_currentLevel->GetTransform()));
+  EXPECT_GT(Heard("SpawnFX"), spawnsBefore);
+  h.RunFor(2.0);
+  EXPECT_FALSE(ring->ActiveSelf()); // it hides itself again
+
+  engine::Object* bay = nullptr;
+  for (engine::Transform* c : parking->_currentLevel->GetTransform().Children())
+    if (c->GetObject().CompareTag("Parking")) bay = &c->GetObject();
+  ASSERT_NE(bay, nullptr);
+  engine::Object& car = gc->vehicleController->GetObject();
+  car.GetTransform().SetPosition(bay->GetTransform().Position());
+  h.Step(3);
+  EXPECT_FALSE(bay->ActiveSelf());
+  EXPECT_EQ(Heard("Confetti"), 1);
+  // A copy of the confetti floats above the car, and is gone after the celebration.
+  engine::Object* confetti = h->Find("vfxConfetti");
+  ASSERT_NE(confetti, nullptr);
+  EXPECT_GT(confetti->GetTransform().Position().y, car.GetTransform().Position().y + 3.0f);
+  h.RunFor(8.5);
+  EXPECT_EQ(h->Find("vfxConfetti"), nullptr);
 }
 
 } // namespace
