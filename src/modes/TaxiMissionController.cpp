@@ -164,6 +164,14 @@ void TaxiMissionController::InitPassengerDrop() {
 
 void TaxiMissionController::PassengerPick() {
   Show(fader, true);
+  // While the screen fades the passenger heads for the door on the seat's side of the car.
+  if (PassengerNPC* walker = Walker(); walker && currentPlayer) {
+    const engine::Transform& car = currentPlayer->GetTransform();
+    CarTaxiCtrl* taxi = currentPlayer->GetComponent<CarTaxiCtrl>();
+    const Object* seat = taxi ? taxi->passengerSitPos.Get() : nullptr;
+    const float side = seat && car.InverseTransformPoint(seat->GetTransform().Position()).x < 0.0f ? -1.0f : 1.0f;
+    walker->WalkTo(car.Position() + car.Right() * (side * kDoorOffset));
+  }
   StartSequence(PassengerSitInCar(1));
   InitPassengerDrop();
 }
@@ -175,7 +183,7 @@ void TaxiMissionController::RideComplete() {
   Passenger* p = CurrentPassenger();
   if (!level || !p) return;
   Show(fader, true);
-  StartSequence(ChangeCustomerPos(SpotOf(p->dropPoint), 1));
+  StartSequence(ChangeCustomerPos(SpotOf(p->dropPoint), 1, true));
   Show(npcPassenger, true);
   if (passengerIndex >= static_cast<int>(level->passengers.size()) - 1) {
     MissionComplete();
@@ -210,6 +218,7 @@ void TaxiMissionController::MissionAbort() {
       Show(p.pickPoint, false);
       Show(p.dropPoint, false);
     }
+  if (PassengerNPC* walker = Walker()) walker->StopWalking();
   Show(npcPassenger, false);
   // A stop in progress ends with the ride: its zone was hidden under the car, which sends no
   // leave, so the indicator and the car's count are cleared here.
@@ -217,20 +226,35 @@ void TaxiMissionController::MissionAbort() {
   if (CarTaxiCtrl* stop = currentPlayer ? currentPlayer->GetComponent<CarTaxiCtrl>() : nullptr) stop->fillAmount = 0.0f;
 }
 
+PassengerNPC* TaxiMissionController::Walker() {
+  Object* npc = npcPassenger.Get();
+  return npc ? npc->GetComponent<PassengerNPC>() : nullptr;
+}
+
 void TaxiMissionController::RandomNPC() {
   if (Object* npc = npcPassenger.Get())
     if (PassengerNPC* look = npc->GetComponent<PassengerNPC>()) look->RandomNPC();
 }
 
-engine::Sequence TaxiMissionController::ChangeCustomerPos(Ref<Object> pos, float t) {
+engine::Sequence TaxiMissionController::ChangeCustomerPos(Ref<Object> pos, float t, bool walkAway) {
   const std::uint64_t ride = ride_;
   co_await engine::WaitSeconds{t};
   Object* npc = npcPassenger.Get();
   Object* spot = pos.Get();
   if (ride != ride_ || !npc || !spot) co_return;
   if (animation::Animator* anim = npcPassengerAnim.Get()) anim->SetBool("sit", false);
+  PassengerNPC* walker = Walker();
+  if (walker) walker->StopWalking();
   npc->GetTransform().SetParent(nullptr);
   npc->GetTransform().SetPositionAndRotation(spot->GetTransform().Position(), spot->GetTransform().Rotation());
+  if (walkAway && walker && currentPlayer) {
+    // Off the way the spot lies from the car (along the spot's facing when the car stands on it).
+    glm::vec3 away = spot->GetTransform().Position() - currentPlayer->GetTransform().Position();
+    away.y = 0.0f;
+    if (glm::length(away) < 0.5f) away = spot->GetTransform().Forward();
+    away.y = 0.0f;
+    if (glm::length(away) > 1e-3f) walker->WalkTo(spot->GetTransform().Position() + glm::normalize(away) * kWalkAwayDistance);
+  }
 }
 
 engine::Sequence TaxiMissionController::PassengerSitInCar(float /*t*/) {
@@ -238,6 +262,7 @@ engine::Sequence TaxiMissionController::PassengerSitInCar(float /*t*/) {
   co_await engine::WaitRealSeconds{1};
   Object* npc = npcPassenger.Get();
   if (ride != ride_ || !npc) co_return;
+  if (PassengerNPC* walker = Walker()) walker->StopWalking();
   CarTaxiCtrl* taxi = currentPlayer ? currentPlayer->GetComponent<CarTaxiCtrl>() : nullptr;
   Object* seat = taxi ? taxi->passengerSitPos.Get() : nullptr;
   if (seat) {

@@ -36,6 +36,7 @@ namespace animation {
 class Animator;
 }
 class DirectionArrow;
+class PassengerNPC;
 
 class TaxiMissionController : public engine::Component, public TaxiMissionLink {
 public:
@@ -66,6 +67,9 @@ public:
   // Seconds before the passenger stands at a later passenger's pick-up spot, and takes a new
   // look (after a drop-off); the first passenger appears after 1 s.
   static constexpr float kNextPassengerDelay = 10.0f;
+  // How far a dropped-off passenger walks off, and how far from the car's side the door is (m).
+  static constexpr float kWalkAwayDistance = 5.0f;
+  static constexpr float kDoorOffset = 1.3f;
 
   // The level being played (null when the scene has no taxi levels).
   Level* currentLevel();
@@ -88,7 +92,9 @@ public:
   void MissionComplete();
   void RandomNPC();
 
-  engine::Sequence ChangeCustomerPos(engine::Ref<engine::Object> pos, float t);
+  // Places the passenger at `pos` after t seconds; with `walkAway` (a drop-off) the passenger
+  // then walks off, away from the car.
+  engine::Sequence ChangeCustomerPos(engine::Ref<engine::Object> pos, float t, bool walkAway = false);
   engine::Sequence PassengerSitInCar(float t);
   engine::Sequence PassengerStateAfterTime(float time, bool state);
 
@@ -102,6 +108,8 @@ private:
                                           const std::vector<engine::Ref<engine::Object>>& all, float radius,
                                           const char* what);
   Passenger* CurrentPassenger();
+  // The passenger figure's walking component (null without a figure).
+  PassengerNPC* Walker();
 
   // Bumped when a level starts or is abandoned: timers of an earlier level see the change.
   std::uint64_t ride_ = 0;

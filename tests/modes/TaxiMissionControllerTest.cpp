@@ -133,23 +133,38 @@ TEST(TaxiMissionController, ThePassengerWaitsRidesAndGetsOutOnTime) {
   Object* drop0 = t.P(0).dropPoint.Get();
   ASSERT_NE(drop0, nullptr);
   EXPECT_TRUE(drop0->ActiveSelf());
-  t.run.RunFor(1.1, kFrame); // seated after one real second
+  auto* walker = t.npc->GetComponent<PassengerNPC>();
+  const float fromCar = glm::length(t.NpcAt() - t.car->GetTransform().Position());
+  t.run.RunFor(0.5, kFrame); // behind the fade it walks towards the door on the seat's side
+  EXPECT_TRUE(walker->Walking());
+  EXPECT_GT(anim->GetFloat("Speed"), 0.1f);
+  EXPECT_LT(glm::length(t.NpcAt() - t.car->GetTransform().Position()), fromCar - 0.4f);
+  t.run.RunFor(0.6, kFrame); // seated after one real second
   EXPECT_EQ(t.npc->GetTransform().Parent(), &t.seat->GetTransform());
   EXPECT_TRUE(anim->GetBool("sit"));
+  EXPECT_FALSE(walker->Walking());
 
-  // Dropped off: out at the drop-off spot after 1 s, at the next pick-up spot after 10 s.
+  // Dropped off: out at the drop-off spot after 1 s and walking off, away from the car; at the
+  // next pick-up spot after 10 s.
   t.taxi->PassengerDrop();
   EXPECT_EQ(t.taxi->passengerIndex, 1);
   Object* pick1 = t.P(1).pickPoint.Get();
   ASSERT_NE(pick1, nullptr);
   EXPECT_NE(pick1, pick0);
   EXPECT_TRUE(pick1->ActiveSelf());
-  t.run.RunFor(1.1, kFrame);
+  t.run.RunFor(0.9, kFrame);
+  EXPECT_EQ(t.npc->GetTransform().Parent(), &t.seat->GetTransform()); // still riding at 0.9 s
+  t.run.RunFor(0.2, kFrame);
   EXPECT_EQ(t.npc->GetTransform().Parent(), nullptr);
-  EXPECT_LT(glm::length(t.NpcAt() - t.SpotOf(drop0)), 0.01f);
+  EXPECT_LT(glm::length(t.NpcAt() - t.SpotOf(drop0)), 0.2f); // a step or two from the spot
+  EXPECT_TRUE(walker->Walking());
   EXPECT_FALSE(anim->GetBool("sit"));
-  t.run.RunFor(8.5, kFrame);
-  EXPECT_LT(glm::length(t.NpcAt() - t.SpotOf(drop0)), 0.01f); // still there at 9.6 s
+  const glm::vec3 car = t.car->GetTransform().Position();
+  t.run.RunFor(8.5, kFrame); // at 9.6 s: walked off and standing
+  EXPECT_FALSE(walker->Walking());
+  EXPECT_EQ(anim->GetFloat("Speed"), 0.0f);
+  EXPECT_NEAR(glm::length(t.NpcAt() - t.SpotOf(drop0)), TaxiMissionController::kWalkAwayDistance, 0.01f);
+  EXPECT_GT(glm::length(t.NpcAt() - car), glm::length(t.SpotOf(drop0) - car) + 4.0f);
   t.run.RunFor(0.6, kFrame);
   EXPECT_LT(glm::length(t.NpcAt() - t.SpotOf(pick1)), 0.01f);
 
