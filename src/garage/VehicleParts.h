@@ -1,8 +1,7 @@
 #pragma once
 // What the garage's customizer and the driving scene's modification do alike to a vehicle:
 // measure a model, show or hide a wheel's own mesh, fit catalog wheel copies on the wheel
-// nodes, paint a shared material, and drive the suspension and camber through the vehicle
-// controller.
+// nodes, paint a shared material, and say when the vehicle controller is missing.
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 namespace render {
 namespace {
 
-// The vendor queries' enums, as their extension specifications define them.
+// The vendor memory queries' enum values, as the vendors' GL extensions number them.
 constexpr GLenum kNvxDedicatedVidmemKb = 0x9047;  // GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
 constexpr GLenum kAtiTextureFreeMemory = 0x87FC;  // TEXTURE_FREE_MEMORY_ATI (4 values, KB)
 
