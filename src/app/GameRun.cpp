@@ -159,6 +159,10 @@ int GameRun::Run() {
   }
   engine::Random::Seed(cl_.seed.value_or(1));
   device::Application::Reset();
+  // From here on a stop asked for at any moment (while the first scene loads, too) ends the run
+  // at the next frame boundary the normal way, progress saved; none is lost to a default kill.
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
 
   const std::filesystem::path dataDir = engine::DataFolder::Resolve(cl_.dataDir);
   // One game per data folder: two would each save over the other's progress.
@@ -208,8 +212,6 @@ int GameRun::Run() {
       // drawn as they go.
       renderer = cl_.headless ? nullptr : OpenWindow(window, WindowSettings::WindowOptions(cl_), engine, inputBridge);
       if (renderer) switchTimer = engine.AddSystem<SceneSwitchTimer>(engine, "MainMenu", AutoplayRun::kScene);
-      std::signal(SIGINT, RequestStop);
-      std::signal(SIGTERM, RequestStop);
       Mode mode = Mode::Free;
       AutoplayRun::ParseMode(cl_.mode.value_or("free"), mode);
       scenes.LoadOrderAsset();
@@ -224,8 +226,6 @@ int GameRun::Run() {
     } else {
       renderer = cl_.headless ? nullptr : OpenWindow(window, WindowSettings::WindowOptions(cl_), engine, inputBridge);
       if (renderer) switchTimer = engine.AddSystem<SceneSwitchTimer>(engine, "MainMenu", AutoplayRun::kScene);
-      std::signal(SIGINT, RequestStop);
-      std::signal(SIGTERM, RequestStop);
       // Headless, counted (--frames) and screenshot runs step 1/60 s frames so they repeat
       // exactly; a played run follows the clock.
       const bool fixedStep = !window.IsOpen() || cl_.frames || cl_.screenshot;

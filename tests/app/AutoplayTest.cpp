@@ -64,24 +64,32 @@ TEST(AutoplayCommandLine, TakesAPlanAModeAndSeconds) {
   EXPECT_NE(error.find("leave out"), std::string::npos);
 }
 
-TEST(Autoplay, WinsEveryMissionKindWithinItsLimitAndPays) {
+// One test per kind: each run is a test of its own, so ctest spreads them over its jobs and a
+// slow machine stretches no single test to six whole games.
+class AutoplayMissionKind : public testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplayMissionKind, IsWonWithinItsLimitAndPays) {
   testsupport::TempDataFolder d;
-  for (const char* kind : {"checkPoints", "crossDistence", "highJump", "stunts", "earnWithDrift", "destruction"}) {
-    const Played p = Autoplay(d.path() / kind, std::string("--seed 2 --autoplay ") + kind);
-    ASSERT_EQ(p.exit, 0) << kind << "\n" << p.out;
-    ASSERT_TRUE(p.summary.is_object()) << p.out;
-    EXPECT_EQ(p.summary["result"], "won") << kind;
-    const int coins = p.summary["coins"];
-    EXPECT_GE(coins, 120) << kind;
-    EXPECT_LE(coins, 169) << kind;
-    EXPECT_NE(p.out.find("accepted " + std::string(kind)), std::string::npos) << p.out;
-    EXPECT_NE(p.out.find("won " + std::string(kind)), std::string::npos) << p.out;
-    // The payout reached the stored balance.
-    testsupport::SqliteFile db(d.path() / kind / "prefs.db");
-    EXPECT_EQ(db.Scalar("select amount from currency where name = 'currency'"), std::to_string(coins)) << kind;
-    EXPECT_EQ(p.err.find("warning:"), std::string::npos) << kind << "\n" << p.err;
-  }
+  const std::string kind = GetParam();
+  const Played p = Autoplay(d.path() / kind, "--seed 2 --autoplay " + kind);
+  ASSERT_EQ(p.exit, 0) << kind << "\n" << p.out;
+  ASSERT_TRUE(p.summary.is_object()) << p.out;
+  EXPECT_EQ(p.summary["result"], "won");
+  const int coins = p.summary["coins"];
+  EXPECT_GE(coins, 120);
+  EXPECT_LE(coins, 169);
+  EXPECT_NE(p.out.find("accepted " + kind), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find("won " + kind), std::string::npos) << p.out;
+  // The payout reached the stored balance.
+  testsupport::SqliteFile db(d.path() / kind / "prefs.db");
+  EXPECT_EQ(db.Scalar("select amount from currency where name = 'currency'"), std::to_string(coins));
+  EXPECT_EQ(p.err.find("warning:"), std::string::npos) << p.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayMissionKind,
+                         testing::Values("checkPoints", "crossDistence", "highJump", "stunts", "earnWithDrift",
+                                         "destruction"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Taxi and parking from fresh data: the ride or the level is won, pays into the stored balance
 // and leaves the next level stored (taxi on completion, parking on continue).

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +13,13 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Assets.h"
 #include "support/TempDataFolder.h"
+#include "support/WaitFor.h"
 
 extern char** environ;
 
@@ -58,26 +58,30 @@ TEST(GameRunFolder, ASecondCopyOnOneDataFolderSaysSoAndExits) {
   pid_t first = 0;
   ASSERT_EQ(posix_spawn(&first, bin.c_str(), &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
-  // The store is opened after the folder is locked: once it is there, the first copy holds it.
-  for (int i = 0; i < 600 && !std::filesystem::exists(d.path() / "prefs.db"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(std::filesystem::exists(d.path() / "prefs.db"));
+  // A test that gives up leaves no game running.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } reaper{first};
+  // The store is opened after the folder is locked (and the stop signal is handled before
+  // either): once the file is there, the first copy holds the folder and a polite kill ends it
+  // the normal way, whenever it comes.
+  ASSERT_TRUE(testsupport::WaitFor([&] { return std::filesystem::exists(d.path() / "prefs.db"); }));
 
   const GameExit second = RunGame("--data-dir " + dir + " --frames 10", d.path() / "second.err");
   EXPECT_EQ(second.exit, 1);
   EXPECT_EQ(second.err, "citydrive: another copy of the game is using the data folder " + dir + "; close it first\n");
 
-  // Stopped politely once it plays (it then saves and exits normally).
-  for (int i = 0; i < 600; ++i) {
-    std::ifstream err(d.path() / "first.err");
-    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    if (text.find("scene loaded") != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Stopped politely (it then saves and exits normally).
   kill(first, SIGTERM);
   int status = 0;
-  waitpid(first, &status, 0);
+  ASSERT_TRUE(testsupport::WaitFor([&] { return waitpid(first, &status, WNOHANG) == first; }))
+      << "the first copy did not stop";
+  reaper.pid = 0;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   // Once the first copy is gone, the folder is free again.
   EXPECT_EQ(RunGame("--data-dir " + dir + " --frames 10", d.path() / "third.err").exit, 0);

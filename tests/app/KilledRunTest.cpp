@@ -82,11 +82,13 @@ TEST(KilledRun, KeepsTheDistanceDrivenUpToAFewSecondsBeforeTheKill) {
   const double driven = StoredKm(d.path() / "ended"); // written when the run ended
   ASSERT_GT(driven, 0.1) << "the cruise should cover ground";
 
-  const std::string killed = Play(d.path() / "killed", std::string(kDrive) + "wait 600\n", kDriveLine, status);
+  // After the drive the handbrake is held, so the car covers only its stopping distance however
+  // late the kill lands (a machine under load reads the line late while the game plays on).
+  const std::string killed = Play(d.path() / "killed", std::string(kDrive) + "key Space 600\n", kDriveLine, status);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << killed;
   EXPECT_EQ(killed.find("FAIL"), std::string::npos) << killed;
   const double kept = StoredKm(d.path() / "killed");
-  // At most 5 s of the 30 s drive are lost; the car rolls a little further before the kill.
+  // At most 5 s of the 30 s drive are lost; the car stops a little further on.
   EXPECT_GE(kept, driven * (1.0 - 5.0 / 30.0)) << "driven " << driven << " km, kept " << kept << " km";
   EXPECT_LE(kept, driven + 0.05) << "driven " << driven << " km, kept " << kept << " km";
 }

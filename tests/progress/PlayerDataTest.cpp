@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include "platform/engine/Prefs.h"
 #include "progress/GlobalValue.h"
 #include "support/TempDataFolder.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -101,10 +103,12 @@ namespace {
 
 // Commits until every queued coin change has landed.
 void SaveAll() {
-  for (int i = 0; i < 20000 && engine::Prefs::Store().HasPendingWrites(); ++i) {
-    engine::Prefs::Save();
-    if (engine::Prefs::Store().HasPendingWrites()) usleep(200);
-  }
+  testsupport::WaitFor(
+      [] {
+        engine::Prefs::Save();
+        return !engine::Prefs::Store().HasPendingWrites();
+      },
+      std::chrono::seconds(120), std::chrono::milliseconds(1));
 }
 
 } // namespace
@@ -121,7 +125,7 @@ TEST_F(PlayerDataTest, PayoutsFromTwoProcessesAtOnceAreAllKept) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    alarm(60);
+    alarm(300); // a safety net against a parent that failed, beyond any wait below
     close(go[1]);
     char byte;
     (void)!read(go[0], &byte, 1);

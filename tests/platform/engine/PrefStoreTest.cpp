@@ -17,6 +17,7 @@
 #include "platform/engine/Prefs.h"
 #include "support/SqliteFile.h"
 #include "support/TempDataFolder.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -341,10 +342,12 @@ namespace {
 
 // Commits until everything pending has landed (another process may hold the file for a moment).
 void CommitAll(PrefStore& store) {
-  for (int i = 0; i < 20000 && store.HasPendingWrites(); ++i) {
-    store.Commit();
-    if (store.HasPendingWrites()) usleep(200);
-  }
+  testsupport::WaitFor(
+      [&] {
+        store.Commit();
+        return !store.HasPendingWrites();
+      },
+      std::chrono::seconds(120), std::chrono::milliseconds(1));
 }
 
 } // namespace
@@ -359,7 +362,7 @@ TEST_F(PrefStoreTest, CountsAddedByTwoProcessesAtOnceAreAllKept) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    alarm(60);
+    alarm(300); // a safety net against a parent that failed, beyond any wait below
     close(go[1]);
     char byte;
     (void)!read(go[0], &byte, 1);
@@ -443,8 +446,9 @@ TEST_F(PrefStoreTest, AFileLockedByAnotherProcessNeverHoldsAFrame) {
   ASSERT_EQ(read(locked[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'y');
 
-  // Forty frames with pending writes. Each commit used to wait a quarter of a second for the
-  // lock (ten seconds in all); now none waits.
+  // Forty frames with pending writes. A commit that waited for the lock would wait a quarter
+  // of a second (ten seconds in all); the bound is half that, so only waiting fails it, not a
+  // slow machine.
   const auto start = std::chrono::steady_clock::now();
   for (int frame = 0; frame < 40; ++frame) {
     store.SetInt("level", 2 + frame);
@@ -452,7 +456,7 @@ TEST_F(PrefStoreTest, AFileLockedByAnotherProcessNeverHoldsAFrame) {
     store.Commit();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 2.0);
+  EXPECT_LT(seconds, 5.0);
   EXPECT_TRUE(store.HasPendingWrites());
   EXPECT_EQ(ErrorLines(), 1) << "a failure streak is logged once";
 
