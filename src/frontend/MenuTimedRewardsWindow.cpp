@@ -2,8 +2,10 @@
 
 #include "frontend/MainMenu.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
 #include "platform/rewards/TimedRewards.h"
 #include "progress/GlobalValue.h"
+#include "progress/PlayerData.h"
 
 void MenuTimedRewardsWindow::Claim(int index) {
   rewards::TimedRewards* cal = calendar.Get();
@@ -12,8 +14,9 @@ void MenuTimedRewardsWindow::Claim(int index) {
   if (!reward) return;
   ShowRewardPanel(*reward, "");
   using progress::GlobalValue;
-  if (reward->unit.find("keys") != std::string::npos) GlobalValue::SetTotalGems(GlobalValue::TotalGems() + reward->reward);
-  else GlobalValue::SetTotalCoins(GlobalValue::TotalCoins() + reward->reward);
+  // Additions the stores make in the file, so nothing granted elsewhere meanwhile is lost.
+  if (reward->unit.find("keys") != std::string::npos) engine::Prefs::AddInt(GlobalValue::Gems, reward->reward);
+  else progress::PlayerData::AddCurrency(reward->reward);
   if (MainMenu* menu = GetEngine().FindComponent<MainMenu>()) menu->UpdateValues();
   ShowRewardPanel(*reward, RewardText(*reward));
   Refresh();

@@ -17,6 +17,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleWheel.h"
 #include "progress/GlobalValue.h"
+#include "progress/PlayerData.h"
 #include "services/AdsManager.h"
 
 using progress::GlobalValue;
@@ -93,6 +94,15 @@ void ShowRewarded(std::function<void()> reward) {
     return;
   }
   ads->ShowRewardAd(std::move(reward));
+}
+
+// Charges `price` coins when the stored balance covers it. The charge is a subtraction the
+// currency store makes in its file, not a balance written back: coins granted meanwhile are
+// kept, and the balance never goes below zero.
+bool PayCoins(int price) {
+  if (progress::PlayerData::GetCurrency() < price) return false;
+  progress::PlayerData::DeductCurrency(price);
+  return true;
 }
 
 } // namespace
@@ -221,11 +231,10 @@ bool ShopCtrl::CheckIfVehiclePurchased(const Item& item) {
 void ShopCtrl::BuyVehicleWithCoins() {
   const Item* item = ShownVehicleItem();
   if (!item) return;
-  if (GlobalValue::TotalCoins() < item->_price) {
+  if (!PayCoins(item->_price)) {
     Show(buyNotEnough, true);
   } else {
     SoundManager::Ins()->PlaySoundFX("Buy");
-    GlobalValue::SetTotalCoins(GlobalValue::TotalCoins() - item->_price);
     item->Unlock();
   }
   UpdateUI();
@@ -287,12 +296,12 @@ void ShopCtrl::WatchVideoForCurrency() {
   const int reward = watchVideoReward;
   ShowRewarded([self, reward] {
     if (ShopCtrl* s = self.Get()) s->WatchVideoCompleteReward();
-    else GlobalValue::SetTotalCoins(GlobalValue::TotalCoins() + reward); // earned after the garage closed
+    else progress::PlayerData::AddCurrency(reward); // earned after the garage closed
   });
 }
 
 void ShopCtrl::WatchVideoCompleteReward() {
-  GlobalValue::SetTotalCoins(GlobalValue::TotalCoins() + watchVideoReward);
+  progress::PlayerData::AddCurrency(watchVideoReward);
   UpdateUI();
 }
 
@@ -447,10 +456,9 @@ void ShopCtrl::BuyOptions(bool owned) {
 }
 
 void ShopCtrl::BuyItemWithCoins() {
-  if (GlobalValue::TotalCoins() < _clickedItem._price) {
+  if (!PayCoins(_clickedItem._price)) {
     Show(buyNotEnough, true);
   } else {
-    GlobalValue::SetTotalCoins(GlobalValue::TotalCoins() - _clickedItem._price);
     SoundManager::Ins()->PlaySoundFX("Buy");
     Show(buyItemUI, false);
     _clickedItem.Unlock();

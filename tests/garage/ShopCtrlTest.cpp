@@ -185,10 +185,19 @@ TEST_F(Garage, APreviewedPartIsUndoneByResetABoughtOneIsSaved) {
   EXPECT_FALSE(Shown("btnColor0/selected"));
   Tap("pnlPaintBack");
 
-  // A spoiler bought with coins: unlocked, marked, paid, saved; unlocked for every vehicle.
+  // One coin short of a spoiler: the message, nothing bought, nothing paid.
   Tap("btnSpoilers");
   Tap("btnSpoiler3");
   EXPECT_EQ(shop->txtPriceItem->text, "2400");
+  GlobalValue::SetTotalCoins(2399);
+  Tap("buyItemCoin");
+  EXPECT_TRUE(Shown("buyNotEnough"));
+  EXPECT_EQ(GlobalValue::TotalCoins(), 2399);
+  EXPECT_EQ(engine::Prefs::GetInt("Spoiler3"), 0);
+  Tap("btnNotEnoughOk");
+
+  // Bought with coins: unlocked, marked, paid, saved; unlocked for every vehicle.
+  GlobalValue::SetTotalCoins(3000);
   Tap("buyItemCoin");
   EXPECT_EQ(GlobalValue::TotalCoins(), 600);
   EXPECT_FALSE(Shown("btnSpoiler3/locked"));
