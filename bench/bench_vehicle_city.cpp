@@ -39,7 +39,7 @@
 #include "platform/traffic/City.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSystem.h"
-#include "platform/vehicle/Autopilot.h"
+#include "platform/autopilot/Autopilot.h"
 #include "platform/vehicle/CarBuilder.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -59,7 +59,7 @@ struct CityScene {
     const auto& layout = city->Layout();
     car = vehicle::CarBuilder::Build(*e, vehicle::VehicleTuning{}, {layout.spawn.x, 0.05f, layout.spawn.z}, layout.spawn.heading);
     car->SetUsePlayerInput(false);
-    pilot = std::make_shared<vehicle::Autopilot>(city);
+    pilot = std::make_shared<autopilot::Autopilot>(city);
     car->SetInputSource(pilot);
     // A far corner of the city: the car drives the whole time the benchmark runs.
     const auto bounds = layout.Bounds();
@@ -76,7 +76,7 @@ struct CityScene {
   traffic::City* city = nullptr;
   traffic::TrafficSystem* traffic = nullptr;
   vehicle::VehicleController* car = nullptr;
-  std::shared_ptr<vehicle::Autopilot> pilot;
+  std::shared_ptr<autopilot::Autopilot> pilot;
 };
 
 void BM_CityFrameWithPlayerCar(benchmark::State& state) {

@@ -28,7 +28,7 @@
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/Widget.h"
-#include "platform/vehicle/Autopilot.h"
+#include "platform/autopilot/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/GlobalValue.h"
 #include "progress/PlayerData.h"
@@ -130,7 +130,7 @@ bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) 
     queue_.assign(1, static_cast<int>(running - gc->missions.data()));
     current_ = 0;
     untilResult_ = true;
-    pilot_ = std::make_shared<vehicle::Autopilot>(traffic::City::Find(engine_));
+    pilot_ = std::make_shared<autopilot::Autopilot>(traffic::City::Find(engine_));
     Car()->SetInputSource(pilot_);
     coinsAtAccept_ = progress::PlayerData::GetCurrency();
     BeginPlaying(*running);
@@ -139,7 +139,7 @@ bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) 
   if (reach) {
     plan_ = plan;
     reach_ = reach;
-    pilot_ = std::make_shared<vehicle::Autopilot>(traffic::City::Find(engine_));
+    pilot_ = std::make_shared<autopilot::Autopilot>(traffic::City::Find(engine_));
     Car()->SetInputSource(pilot_);
     phase_ = Phase::Reach;
     Drive(reach->GetTransform().Position());
@@ -155,7 +155,7 @@ bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) 
       return false;
     }
     parkingMode_ = true;
-    pilot_ = std::make_shared<vehicle::Autopilot>(traffic::City::Find(engine_));
+    pilot_ = std::make_shared<autopilot::Autopilot>(traffic::City::Find(engine_));
     Car()->SetInputSource(pilot_);
     coinsAtAccept_ = progress::PlayerData::GetCurrency();
     phase_ = Phase::Playing;
@@ -176,7 +176,7 @@ bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) 
     why = "the scene has no open mission for \"" + plan + "\"";
     return false;
   }
-  pilot_ = std::make_shared<vehicle::Autopilot>(traffic::City::Find(engine_));
+  pilot_ = std::make_shared<autopilot::Autopilot>(traffic::City::Find(engine_));
   Car()->SetInputSource(pilot_);
   wins_ = losses_ = 0;
   winTimes_.clear();

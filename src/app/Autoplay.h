@@ -37,8 +37,10 @@ namespace engine {
 class Engine;
 class Object;
 } // namespace engine
-namespace vehicle {
+namespace autopilot {
 class Autopilot;
+}
+namespace vehicle {
 class VehicleController;
 } // namespace vehicle
 class AutoplayParking;
@@ -96,7 +98,7 @@ private:
   std::vector<int> queue_; // mission rows to play, in order
   std::size_t current_ = 0;
   Phase phase_ = Phase::Finished;
-  std::shared_ptr<vehicle::Autopilot> pilot_;
+  std::shared_ptr<autopilot::Autopilot> pilot_;
   std::shared_ptr<AutoplayParking> parker_;
   bool parkingMode_ = false; // the "parking" plan in Parking mode: no mission table involved
   double stopWait_ = 0;      // seconds at a taxi stop (boarding, or waiting for the report)

@@ -15,8 +15,8 @@
 #include "platform/traffic/City.h"
 #include "platform/traffic/Route.h"
 #include "platform/traffic/TrafficSystem.h"
-#include "platform/vehicle/Autopilot.h"
-#include "VehicleTestScene.h"
+#include "platform/autopilot/Autopilot.h"
+#include "platform/vehicle/VehicleTestScene.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct CityDrive {
     start = {spawn.x, 0.05f, spawn.z};
     p.Car(start, spawn.heading);
     p.Steps(25); // settle on the wheels
-    pilot = std::make_shared<vehicle::Autopilot>(city);
+    pilot = std::make_shared<autopilot::Autopilot>(city);
     p.car->SetInputSource(pilot);
   }
   // A point on a road lane about `metres` of driving from the start whose way there turns at
@@ -76,7 +76,7 @@ struct CityDrive {
   Proving p;
   City* city = nullptr;
   glm::vec3 start{0.0f};
-  std::shared_ptr<vehicle::Autopilot> pilot;
+  std::shared_ptr<autopilot::Autopilot> pilot;
 };
 
 TEST(Autopilot, ReachesATarget500MetresAwayThroughTurns) {
@@ -124,7 +124,7 @@ TEST(Autopilot, BacksOffAndResetsWhenStuck) {
   wall->GetTransform().SetPosition({0, 2, 8});
   wall->AddComponent<physics::BoxCollider>()->SetSize({60, 4, 1});
   p.Car();
-  auto pilot = std::make_shared<vehicle::Autopilot>(nullptr); // no city: straight at the target
+  auto pilot = std::make_shared<autopilot::Autopilot>(nullptr); // no city: straight at the target
   p.car->SetInputSource(pilot);
   pilot->SetTarget({0, 0, 40});
   p.Seconds(30);

@@ -8,6 +8,9 @@
 // profile that slows for turns and for the stop at the end. It brakes for cars ahead. When the
 // car gets stuck it backs off and tries again; when that fails, or the car lies on its side or
 // has left the road far behind, it presses the reset as a player would, and plans again.
+//
+// A module of its own above the vehicle controller and the city: the car takes any input
+// source, and only this one needs the roads.
 
 #include <memory>
 #include <vector>
@@ -21,9 +24,9 @@ namespace traffic {
 class City;
 }
 
-namespace vehicle {
+namespace autopilot {
 
-class Autopilot : public InputSource {
+class Autopilot : public vehicle::InputSource {
 public:
   enum class State { Idle, Driving, Reversing, Arrived };
 
@@ -54,15 +57,15 @@ public:
   // Turns at crossings on the current plan.
   int PlannedTurns() const { return plannedTurns_; }
 
-  DriveInput Read(VehicleController& car, double dt) override;
+  vehicle::DriveInput Read(vehicle::VehicleController& car, double dt) override;
 
 private:
-  bool Plan(const VehicleController& car);
+  bool Plan(const vehicle::VehicleController& car);
   // Moves the progress marker along the path; returns the distance off the path.
   float Track(const glm::vec3& position);
   glm::vec3 PointAtDistance(float s) const;
   float SpeedAtDistance(float s) const;
-  void Recover(VehicleController& car);
+  void Recover(vehicle::VehicleController& car);
 
   engine::Ref<traffic::City> city_;
   glm::vec3 target_{0.0f};
@@ -85,4 +88,4 @@ private:
   int plans_ = 0, reversals_ = 0, resets_ = 0, plannedTurns_ = 0;
 };
 
-} // namespace vehicle
+} // namespace autopilot

@@ -1,4 +1,4 @@
-#include "platform/vehicle/Autopilot.h"
+#include "platform/autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,11 @@
 #include "platform/traffic/Route.h"
 #include "platform/vehicle/VehicleController.h"
 
-namespace vehicle {
+namespace autopilot {
+
+using vehicle::DriveInput;
+using vehicle::VehicleController;
+
 namespace {
 
 constexpr float kToKmh = 3.6f;
@@ -246,4 +250,4 @@ DriveInput Autopilot::Read(VehicleController& car, double dt) {
   return in;
 }
 
-} // namespace vehicle
+} // namespace autopilot
