@@ -17,8 +17,10 @@ endfunction()
 
 # One test program per tests/ folder, each CTest test labelled with the folder's own name
 # (tests/platform/engine -> label "engine"), so `ctest -L engine` runs just that folder. The
-# programs link the game's test support (HeadlessEngine) unless ENGINE_SUPPORT says the folder
-# needs only the engine's. The test presets run every test without a display or sound device.
+# programs link the test support of their layer: the game's folders the game's (HeadlessEngine),
+# the platform's folders the platform's (PlatformEngine, no game code linked), and a folder with
+# ENGINE_SUPPORT only the engine's (BareEngine). The test presets run every test without a
+# display or sound device.
 function(citydrive_add_tests folder)
   cmake_parse_arguments(T "ENGINE_SUPPORT" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -36,6 +38,8 @@ function(citydrive_add_tests folder)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   if(T_ENGINE_SUPPORT)
     set(support citydrive_testsupport_engine)
+  elseif(folder MATCHES "^platform/")
+    set(support citydrive_testsupport_platform)
   else()
     set(support citydrive_testsupport)
   endif()

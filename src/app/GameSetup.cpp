@@ -5,42 +5,14 @@
 #include "game/GameComponents.h"
 #include "garage/GarageComponents.h"
 #include "modes/ModesComponents.h"
-#include "platform/audio/AudioManager.h"
-#include "platform/audio/AudioOutput.h"
-#include "platform/ads/AdNetworkSystem.h"
-#include "platform/animation/AnimationComponents.h"
-#include "platform/analytics/AnalyticsSystem.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/device/LocalConfig.h"
-#include "platform/effects/EffectsComponents.h"
-#include "platform/engine/Engine.h"
-#include "platform/input/InputComponents.h"
-#include "platform/input/Keyboard.h"
-#include "platform/input/MenuKeys.h"
-#include "platform/render/RenderComponents.h"
-#include "platform/rewards/RewardComponents.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/traffic/TrafficComponents.h"
-#include "platform/ui/UiComponents.h"
-#include "platform/ui/UiInput.h"
-#include "platform/ui/UiScreen.h"
-#include "platform/vehicle/VehicleComponents.h"
+#include "platform/setup/PlatformSetup.h"
 #include "presentation/PresentationComponents.h"
 #include "services/ServicesComponents.h"
 
 void GameSetup::RegisterComponents() {
-  ui::RegisterUiComponents();
-  input::RegisterInputComponents();
-  render::RegisterRenderComponents();
+  PlatformSetup::RegisterComponents();
   RegisterAudioComponents();
-  RegisterPhysicsComponents();
-  traffic::RegisterTrafficComponents();
-  vehicle::RegisterVehicleComponents();
   RegisterServicesComponents();
-  rewards::RegisterRewardComponents();
-  effects::RegisterEffectsComponents();
-  animation::RegisterAnimationComponents();
   RegisterGarageComponents();
   RegisterGameComponents();
   RegisterModesComponents();
@@ -48,18 +20,4 @@ void GameSetup::RegisterComponents() {
   RegisterPresentationComponents();
 }
 
-void GameSetup::InstallSystems(engine::Engine& engine) {
-  audio::AudioManager::Current().Reset();
-  audio::AudioOutput::Current().Reset();
-  engine.AddSystem<audio::AudioSystem>();
-  engine.AddSystem<physics::PhysicsWorld>();
-  ui::UiScreen::Of(engine); // 1280x720 until a window says otherwise
-  ui::UiInput::Of(engine);
-  input::Keyboard::Of(engine);
-  input::MenuKeys::Of(engine); // after the keyboard: reads this frame's keys
-  // The ad network and analytics stand-ins start afresh, with no data folder until the run
-  // names one (device::LocalConfig::SetDataFolder).
-  device::LocalConfig::Reset();
-  engine.AddSystem<ads::AdNetworkSystem>();
-  engine.AddSystem<analytics::AnalyticsSystem>();
-}
+void GameSetup::InstallSystems(engine::Engine& engine) { PlatformSetup::InstallSystems(engine); }

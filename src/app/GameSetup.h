@@ -9,9 +9,9 @@ class Engine;
 
 class GameSetup {
 public:
-  // Registers every component type of every folder with the scene loader (idempotent).
+  // Registers every component type of every folder with the scene loader (idempotent): the
+  // platform's (PlatformSetup) and the game's.
   static void RegisterComponents();
-  // Adds the platform systems (audio, physics, interface, input, ad network, analytics) to
-  // `engine`, and resets the audio output and manager for a fresh run.
+  // Adds the platform systems to `engine` (PlatformSetup::InstallSystems); the game adds none.
   static void InstallSystems(engine::Engine& engine);
 };

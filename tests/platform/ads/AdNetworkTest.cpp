@@ -19,7 +19,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using ads::AdNetwork;
 
 class AdNetworkTest : public ::testing::Test {
 protected:
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   AdNetwork& network = AdNetwork::Current();
   AdNetworkTest() {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);

@@ -10,7 +10,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/device/LocalConfig.h"
 #include "platform/engine/Log.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 #include "support/SqliteFile.h"
 
 namespace {
@@ -20,7 +20,7 @@ using analytics::DependencyStatus;
 
 class AnalyticsServiceTest : public ::testing::Test {
 protected:
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   AnalyticsService& service = AnalyticsService::Current();
   AnalyticsServiceTest() {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);

@@ -14,7 +14,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/MeshRenderer.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 using animation::Animator;
 using animation::Avatar;
@@ -24,7 +24,7 @@ using animation::HumanState;
 namespace {
 
 struct Figure {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   engine::Object* root = nullptr;
   Animator* anim = nullptr;
 

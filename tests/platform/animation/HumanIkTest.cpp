@@ -19,7 +19,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace animation {
 namespace {
@@ -37,7 +37,7 @@ const Limb kLimbs[] = {
 
 class HumanIkTest : public ::testing::Test {
 protected:
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   HumanFigure* figure = nullptr;
   engine::Object* root = nullptr;
 

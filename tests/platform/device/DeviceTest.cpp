@@ -13,7 +13,7 @@
 #include "platform/device/LocalConfig.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 #include "support/TempAssets.h"
 
 namespace {
@@ -24,7 +24,7 @@ using device::NetworkReachability;
 
 class DeviceTest : public ::testing::Test {
 protected:
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   testsupport::TempAssets assets{h.data().path()};
   DeviceTest() {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
@@ -83,7 +83,7 @@ TEST_F(DeviceTest, SettingsInTheDataFolderWinOverAssetsAndBrokenFilesCountAsMiss
 }
 
 TEST(BackgroundWorkerTest, JobsRunOnTheWorkerOnlyWhenDueAndOnlyInsidePump) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   device::BackgroundWorker worker("test");
   std::vector<std::string> ran;
   std::thread::id on;

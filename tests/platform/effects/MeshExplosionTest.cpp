@@ -13,14 +13,14 @@
 #include "platform/engine/Object.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 50.0;
 
 struct Blast {
-  testsupport::HeadlessEngine run;
+  testsupport::PlatformEngine run;
   effects::MeshExplosion* tool = nullptr;
   engine::Object* crate = nullptr;
 

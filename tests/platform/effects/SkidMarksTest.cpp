@@ -22,7 +22,7 @@ SkidMarks* MakeMarks(engine::Engine& engine, int maxSegments = 1200) {
 }
 
 TEST(SkidMarks, StripsGrowWithTravelAndEndWhenTheWheelGrips) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   SkidMarks* marks = MakeMarks(h.engine());
   h.Step(); // started: it has its mesh
   const int wheelA = 0, wheelB = 0;
@@ -50,7 +50,7 @@ TEST(SkidMarks, StripsGrowWithTravelAndEndWhenTheWheelGrips) {
 }
 
 TEST(SkidMarks, TheOldestSegmentsGiveWayAtTheCap) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   SkidMarks* marks = MakeMarks(h.engine(), 3);
   h.Step();
   const int wheel = 0;

@@ -14,7 +14,7 @@ namespace {
 using vehicle_test::Proving;
 
 TEST(TyreSmoke, APuffGrowsRisesFadesAndGoes) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   auto* smoke = h->CreateObject("TyreSmoke")->AddComponent<TyreSmoke>();
   h.Step();
   smoke->Emit({1, 0.2f, 2});
@@ -34,7 +34,7 @@ TEST(TyreSmoke, APuffGrowsRisesFadesAndGoes) {
 }
 
 TEST(TyreSmoke, AFullPoolTakesTheOldestPuff) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   auto* smoke = h->CreateObject("TyreSmoke")->AddComponent<TyreSmoke>();
   smoke->maxPuffs = 3;
   h.Step();

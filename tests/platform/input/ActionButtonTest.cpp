@@ -15,7 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiInput.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using input::Key;
 
 class ActionButtonTest : public ::testing::Test {
 public:
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   input::Keyboard& keys = input::Keyboard::Of(h.engine());
 
   ActionButtonTest() { ui::UiInput::Of(h.engine()); }

@@ -13,7 +13,7 @@
 #include "platform/input/Controls.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/SdlInputBridge.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr Action kAll[] = {Action::Throttle, Action::Brake, Action::SteerLeft, A
 
 class ControlsTest : public ::testing::Test {
 protected:
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
 
   void SetUp() override {
     device::LocalConfig::SetDataFolder(h.data().path());

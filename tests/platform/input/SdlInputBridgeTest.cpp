@@ -25,7 +25,7 @@
 #include "platform/vehicle/OnScreenWheel.h"
 #include "platform/vehicle/PlayerInput.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ SDL_Event PadDevice(Uint32 type) {
 
 class SdlInputBridgeTest : public ::testing::Test {
 protected:
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   SdlInputBridge bridge{h.engine()};
   input::Keyboard& keys = input::Keyboard::Of(h.engine());
   int clicks = 0;

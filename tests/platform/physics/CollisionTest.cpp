@@ -7,7 +7,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/physics/PhysicsTestScene.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 using namespace physics_test;
 using engine::Object;
@@ -16,7 +16,7 @@ using physics::RigidBody;
 namespace {
 
 TEST(Collision, LandingGivesBothSidesOneEventWithTheContactPoint) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   Object* ground = MakeBox(h.engine(), "Ground", {0, -0.5f, 0}, {20, 1, 20});
   ground->SetTag("Road");
   Object* crate = MakeBox(h.engine(), "Crate", {2, 1.5f, -1}, {1, 1, 1}, BodyKind::Dynamic);
@@ -50,7 +50,7 @@ TEST(Collision, LandingGivesBothSidesOneEventWithTheContactPoint) {
 }
 
 TEST(Collision, HandlersMayDestroyWhatTheyHitAndSpawnBodies) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   engine::Engine& e = h.engine();
   Object* floor = MakeBox(e, "Floor", {0, -0.5f, 0}, {10, 1, 10});
   Object* first = MakeBall(e, "First", {-2, 1, 0}, 0.5f);

@@ -13,7 +13,7 @@
 #include "platform/engine/Object.h"
 #include "platform/physics/PhysicsTestScene.h"
 #include "platform/physics/SolidRaycaster.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 using namespace physics_test;
 using engine::Object;
@@ -22,7 +22,7 @@ using physics::QueryFilter;
 namespace {
 
 struct RayScene : ::testing::Test {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   Object* car = nullptr;
   RayScene() {
     engine::Engine& e = h.engine();
@@ -128,7 +128,7 @@ namespace {
 // Rays onto very large boxes (the city's ground slab) from a little above them: every one must
 // land, wherever it starts and however far it may reach.
 TEST(LargeBoxRays, EveryRayDownOntoAHugeSlabHits) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   physics_test::MakeBox(h.engine(), "Ground", {0, -1, 0}, {3000, 2, 3000});
   physics::PhysicsWorld* world = physics::PhysicsWorld::Current();
   ASSERT_NE(world, nullptr);

@@ -12,7 +12,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/CompoundCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 #include "support/TempAssets.h"
 
 using namespace physics_test;
@@ -42,7 +42,7 @@ TEST(RigidBody, ForceModesActOnTheNextStepOnly) {
                         {ForceMode::VelocityChange, 4.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
-    testsupport::HeadlessEngine h;
+    testsupport::PlatformEngine h;
     RigidBody* b = FloatingBody(h.engine(), 2.0f);
     h.Step(1, kStep);
     b->AddForce({4, 0, 0}, c.kind);
@@ -55,7 +55,7 @@ TEST(RigidBody, ForceModesActOnTheNextStepOnly) {
 }
 
 TEST(RigidBody, ForceAtAPointAlsoTurns) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   RigidBody* b = FloatingBody(h.engine(), 1.0f);
   h.Step(1, kStep);
   b->AddForceAtPosition({0, 0, 10}, {1, 0, 0}, ForceMode::Impulse);
@@ -76,7 +76,7 @@ TEST(RigidBody, ConstraintsFreezeAndRelease) {
                         {"all", physics::kLockAll, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testsupport::HeadlessEngine h;
+    testsupport::PlatformEngine h;
     Object* o = MakeBox(h.engine(), "Car", {0, 5, 0}, {1, 1, 1}, BodyKind::Dynamic);
     auto* b = o->GetComponent<RigidBody>();
     b->SetVelocity({0, -3, 0});
@@ -96,7 +96,7 @@ TEST(RigidBody, ConstraintsFreezeAndRelease) {
 }
 
 TEST(RigidBody, DragDecaysVelocityExponentially) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   RigidBody* b = FloatingBody(h.engine(), 1.0f);
   b->SetDrag(1.0f);
   b->SetVelocity({10, 0, 0});
@@ -105,7 +105,7 @@ TEST(RigidBody, DragDecaysVelocityExponentially) {
 }
 
 TEST(RigidBody, KinematicBodiesFollowTheirTransformAndPush) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   engine::Engine& e = h.engine();
   MakeBox(e, "Ground", {0, -0.5f, 0}, {40, 1, 40});
   Object* crate = MakeBox(e, "Crate", {2, 0.5f, 0}, {1, 1, 1}, BodyKind::Dynamic);
@@ -120,7 +120,7 @@ TEST(RigidBody, KinematicBodiesFollowTheirTransformAndPush) {
 }
 
 TEST(RigidBody, FieldsComeFromSceneData) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   testsupport::TempAssets assets{h.data().path()};
   assets.Write("scenes/Yard.json", R"({"objects": [
     {"id": 1, "name": "Ground", "position": [0, -0.5, 0],
@@ -142,7 +142,7 @@ TEST(RigidBody, FieldsComeFromSceneData) {
 }
 
 std::vector<float> Trajectory() {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   engine::Engine& e = h.engine();
   MakeBox(e, "Ground", {0, -0.5f, 0}, {40, 1, 40});
   std::vector<RigidBody*> bodies;

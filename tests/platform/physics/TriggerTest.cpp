@@ -10,7 +10,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/PhysicsTestScene.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 using namespace physics_test;
 using engine::Object;
@@ -51,7 +51,7 @@ struct PassCase {
 class TriggerPass : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(TriggerPass, EnteredStayedLeftOnBothSides) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   Object* zone = MakeBox(h.engine(), "Zone", {0, 0, 0}, {2, 2, 2}, BodyKind::None, true);
   EventRecorder* zoneEars = Listen(zone);
   std::vector<EventRecorder*> visitorEars;
@@ -107,7 +107,7 @@ struct HideCase {
 class HiddenIsHidden : public ::testing::TestWithParam<HideCase> {};
 
 TEST_P(HiddenIsHidden, NoLeaveWhileHiddenAndAFreshEnterOnReturn) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   Object* zone = MakeBox(h.engine(), "Zone", {0, 0, 0}, {2, 2, 2}, BodyKind::None, true);
   Object* visitor = MakeBox(h.engine(), "Visitor", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyKind::Kinematic);
   EventRecorder* zoneEars = Listen(zone);
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TriggerHandlers, MayHideShowCreateAndDestroyDuringTheStep) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   engine::Engine& e = h.engine();
   Object* zone = MakeBox(e, "Zone", {0, 0, 0}, {4, 2, 4}, BodyKind::None, true);
   Object* doomed = MakeBall(e, "Doomed", {1, 0, 1}, 0.3f, BodyKind::Kinematic);
@@ -190,7 +190,7 @@ TEST(TriggerHandlers, MayHideShowCreateAndDestroyDuringTheStep) {
 }
 
 TEST(TriggerHandlers, AHandlerThatThrowsIsLoggedAndTheOthersStillRun) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   Object* zone = MakeBox(h.engine(), "Zone", {0, 0, 0}, {2, 2, 2}, BodyKind::None, true);
   Listen(zone)->onEntered = [](physics::Collider&) { throw std::runtime_error("boom"); };
   EventRecorder* second = Listen(zone);

@@ -3,13 +3,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 #include "RenderFixture.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdOverlay.h"
+#include "platform/ads/RewardedVideo.h"
 #include "platform/device/LocalConfig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "services/AdsManager.h"
 
 namespace render {
 namespace {
@@ -29,11 +32,19 @@ protected:
     // The game under the ad: a red screen.
     ui::Image* back = Engine().CreateObject("pnlGame")->AddComponent<ui::Image>();
     back->color = kRed;
-    manager_ = Engine().CreateObject("AdsManager")->AddComponent<AdsManager>();
-    manager_->adUnits.intId = "unit/interstitial";
-    manager_->adUnits.rewardId = "unit/rewarded";
-    for (int i = 0; i < 600 && !manager_->IsRewardAdLoaded(); ++i) headless_->Step();
-    ASSERT_TRUE(manager_->IsRewardAdLoaded());
+    ads::AdNetwork& network = ads::AdNetwork::Current();
+    network.SetRaiseEventsOnMainThread(true);
+    network.Initialize(nullptr);
+    for (int i = 0; i < 600 && !network.Initialized(); ++i) headless_->Step();
+    ASSERT_TRUE(network.Initialized());
+    bool loaded = false;
+    ads::RewardedVideo::Load("unit/rewarded", ads::LoadRequest{},
+                             [this, &loaded](std::shared_ptr<ads::RewardedVideo> ad, std::optional<ads::AdError>) {
+                               ad_ = std::move(ad);
+                               loaded = true;
+                             });
+    for (int i = 0; i < 600 && !loaded; ++i) headless_->Step();
+    ASSERT_TRUE(ad_ && ad_->CanShow());
   }
   void TearDown() override {
     device::LocalConfig::SetDataFolder({});
@@ -42,12 +53,12 @@ protected:
 
   // Shows the rewarded ad and steps until its overlay is up.
   void ShowAd() {
-    manager_->ShowRewardAd([this] { ++rewards_; });
+    ad_->Show([this](const ads::Reward&) { ++rewards_; });
     for (int i = 0; i < 60 && !ads::AdOverlay::Showing(); ++i) headless_->Step();
     ASSERT_NE(ads::AdOverlay::Showing(), nullptr);
   }
 
-  AdsManager* manager_ = nullptr;
+  std::shared_ptr<ads::RewardedVideo> ad_;
   int rewards_ = 0;
 };
 

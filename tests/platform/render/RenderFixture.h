@@ -23,7 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/Window.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace render {
 
@@ -43,7 +43,7 @@ protected:
     o.hidden = true;
     o.vsync = 0;
     if (!window_.Open(o)) GTEST_SKIP() << "no GL 3.3 context here (" << window_.Error() << ")";
-    headless_ = std::make_unique<testsupport::HeadlessEngine>();
+    headless_ = std::make_unique<testsupport::PlatformEngine>();
     renderer_ = headless_->engine().AddSystem<Renderer>(window_);
     ASSERT_TRUE(renderer_->Ready()) << renderer_->Error();
   }
@@ -106,7 +106,7 @@ protected:
   static constexpr glm::vec4 kSky{0.2f, 0.4f, 0.8f, 1.0f};
 
   Window window_;
-  std::unique_ptr<testsupport::HeadlessEngine> headless_;
+  std::unique_ptr<testsupport::PlatformEngine> headless_;
   Renderer* renderer_ = nullptr;
 };
 

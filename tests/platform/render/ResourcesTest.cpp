@@ -21,7 +21,7 @@
 #include "platform/render/SpriteSynth.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureLibrary.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 #include "support/TempAssets.h"
 
 namespace render {
@@ -85,7 +85,7 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
   EXPECT_EQ(icon.At(mid, mid - 30), glm::u8vec4(235, 120, 30, 255)); // between hub and rim
   EXPECT_FALSE(SpriteSynth::Draw("textures/arrowLeft"));
 
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   testsupport::TempAssets assets(h.data().path());
   TextureLibrary::Forget();
   ASSERT_TRUE(TextureLibrary::Find("sprites/circle"));
@@ -153,7 +153,7 @@ TEST(Mesh, AppendMovesPartsAndKeepsMirroredOnesOutward) {
 }
 
 TEST(Libraries, MeshesAndMaterialsFromDataAreSharedByName) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   testsupport::TempAssets assets(h.data().path());
   MeshLibrary::Forget();
   MaterialLibrary::Forget();
@@ -189,7 +189,7 @@ TEST(Libraries, MeshesAndMaterialsFromDataAreSharedByName) {
 }
 
 TEST(MeshRendererData, SceneDataSetsTheFieldsAndTheRendererFollowsThem) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   MaterialLibrary::Forget();
   const nlohmann::json scene = {
       {"objects",
@@ -229,7 +229,7 @@ TEST(MeshRendererData, SceneDataSetsTheFieldsAndTheRendererFollowsThem) {
 }
 
 TEST(CameraMath, WorldPointsLandWhereTheLensPutsThem) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   engine::Object* o = h->CreateObject("Cam");
   o->GetTransform().SetPosition({0, 0, -10});
   auto* cam = o->AddComponent<Camera>();

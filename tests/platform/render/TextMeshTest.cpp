@@ -9,7 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(TextMesh, SetsTheTextCentredAndShrinksLongOnes) {
 }
 
 TEST(TextMesh, TheRendererShowsTheTextAsItsOwnTexture) {
-  testsupport::HeadlessEngine run;
+  testsupport::PlatformEngine run;
   engine::Object* o = run->CreateObject("NumberPlate");
   auto* r = o->AddComponent<render::MeshRenderer>();
   auto* t = o->AddComponent<render::TextMesh>();

@@ -12,7 +12,7 @@
 #include "platform/rewards/RewardTime.h"
 #include "platform/rewards/RewardWidgets.h"
 #include "platform/rewards/TimedRewards.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr std::int64_t kNoon = 20000 * kDay + 12 * 3600 - kOffset;
 
 class RewardCalendarTest : public ::testing::Test {
 protected:
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   std::int64_t now = kNoon;
   std::vector<int> claims;
 

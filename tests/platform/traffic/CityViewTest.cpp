@@ -12,7 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/CityView.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::size_t Count(const engine::Object& root, bool renderers) {
 
 TEST(CityView, DrawsGroundRoadsAndEveryBuildingWithoutColliders) {
   engine::Log::SetEchoLevel(engine::LogLevel::Warning);
-  testsupport::HeadlessEngine run;
+  testsupport::PlatformEngine run;
   engine::Object* object = run->CreateObject("City");
   auto* city = object->AddComponent<traffic::City>();
   run.Step(1);

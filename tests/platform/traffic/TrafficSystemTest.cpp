@@ -23,7 +23,7 @@
 #include "platform/traffic/City.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSystem.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ struct Scene {
     }
     return best;
   }
-  testsupport::HeadlessEngine run;
+  testsupport::PlatformEngine run;
   City* city = nullptr;
   TrafficSystem* traffic = nullptr;
 };

@@ -15,7 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ tween::TweenSettings Settings(Ease ease, std::function<void()> onComplete = {}, 
 struct Owner : engine::Component {};
 
 struct Scene {
-  testsupport::HeadlessEngine run;
+  testsupport::PlatformEngine run;
   engine::Object* node = nullptr;
   Scene() { node = run->CreateObject("Door"); }
   float Yaw() const { return node->GetTransform().LocalEulerAngles().y; }

@@ -22,7 +22,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/Widget.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 #include "TestRecorder.h"
 
 namespace ui {
@@ -88,7 +88,7 @@ protected:
     return nullptr;
   }
 
-  testsupport::HeadlessEngine headless_;
+  testsupport::PlatformEngine headless_;
 };
 
 } // namespace ui

@@ -6,7 +6,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/vehicle/PlayerInput.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using input::Key;
 
 TEST(PlayerInputControls, AReboundKeyDrivesAndTheOldOneNoLonger) {
   vehicle::VehicleSettings::Reset();
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   input::Keyboard& keys = input::Keyboard::Of(h.engine());
   input::Controls controls = input::Controls::Defaults();
   controls.SetKeys(Action::Handbrake, {Key::LeftShift});

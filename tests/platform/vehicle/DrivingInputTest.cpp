@@ -14,7 +14,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleTuning.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 #include "support/TempAssets.h"
 #include "VehicleTestScene.h"
 
@@ -162,7 +162,7 @@ TEST(VehicleSettings, BehaviourByIndexAndFlags) {
 }
 
 TEST(VehicleSettings, TheMobileInputStyleOutlivesTheRun) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   VehicleSettings::Reset();
   VehicleSettings::SetMobileInputStyle(MobileInputStyle::SteeringWheel);
   EXPECT_EQ(engine::Prefs::GetInt(VehicleSettings::kInputStyleKey, -1), 1);
@@ -198,7 +198,7 @@ TEST(VehicleSettings, ShippedHandlingFileHoldsEveryPresetComplete) {
 }
 
 TEST(VehicleSettings, BadHandlingValuesAreLoggedAndKeepTheirDefaults) {
-  testsupport::HeadlessEngine run;
+  testsupport::PlatformEngine run;
   testsupport::TempAssets assets(run.data().path());
   assets.Write("vehicles/Handling.json",
                R"({"presets": {"Drift": {"grip": "lots", "topSpeed": 9999, "steerRate": 6}, "Fun": []}})");
@@ -237,7 +237,7 @@ TEST(VehicleSettings, BadHandlingValuesAreLoggedAndKeepTheirDefaults) {
 }
 
 TEST(VehicleSettings, MissingHandlingFileIsAnError) {
-  testsupport::HeadlessEngine run;
+  testsupport::PlatformEngine run;
   testsupport::TempAssets assets(run.data().path()); // an assets folder without the presets
   engine::Log::Clear();
   VehicleSettings::Reset();

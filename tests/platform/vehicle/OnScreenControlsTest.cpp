@@ -7,14 +7,14 @@
 #include "platform/vehicle/InputStyle.h"
 #include "platform/vehicle/OnScreenControls.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace vehicle {
 namespace {
 
 TEST(OnScreenControlsTest, ShowsTheChosenStylesControls) {
   VehicleSettings::Reset();
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   engine::Object* root = h->CreateObject("mobileControls");
   auto child = [&](const char* name) {
     engine::Object* o = h->CreateObject(name);

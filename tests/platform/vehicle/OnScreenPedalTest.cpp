@@ -10,7 +10,7 @@
 #include "platform/vehicle/OnScreenPedal.h"
 #include "platform/vehicle/PlayerInput.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace vehicle {
 namespace {
@@ -38,7 +38,7 @@ protected:
     return o;
   }
 
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   ui::UiInput& pointer = ui::UiInput::Of(h.engine());
 };
 

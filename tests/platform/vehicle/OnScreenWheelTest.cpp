@@ -10,7 +10,7 @@
 #include "platform/vehicle/OnScreenWheel.h"
 #include "platform/vehicle/PlayerInput.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace vehicle {
 namespace {
@@ -41,7 +41,7 @@ protected:
     }
   }
 
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   ui::UiInput& pointer = ui::UiInput::Of(h.engine());
   OnScreenWheel* wheel = nullptr;
 };

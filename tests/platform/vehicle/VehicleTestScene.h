@@ -18,7 +18,7 @@
 #include "platform/vehicle/ScriptedInput.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace vehicle_test {
 
@@ -79,7 +79,7 @@ struct Proving {
   // the drift handling the rear lets go.
   void IntoPowerSlide();
 
-  testsupport::HeadlessEngine run;
+  testsupport::PlatformEngine run;
   vehicle::VehicleController* car = nullptr;
 };
 
