@@ -113,6 +113,25 @@ void SceneManager::PollLoads() {
   }
 }
 
+bool SceneManager::BackgroundLoadPending() const {
+  for (const auto& load : background_)
+    if (!load->failed_ && !load->done_) return true;
+  return false;
+}
+
+const nlohmann::json* SceneManager::PendingSceneData() const {
+  for (const auto& load : background_)
+    if (load->ready_ && !load->failed_ && load->data_) return &*load->data_;
+  return nullptr;
+}
+
+bool SceneManager::BackgroundSwitchDue() const {
+  if (requested_) return false;
+  for (const auto& load : background_)
+    if (load->ready_ && load->allowActivation_ && !load->failed_) return true;
+  return false;
+}
+
 void SceneManager::SwitchIfRequested() {
   // A background load that is ready and allowed wins over nothing; an immediate request wins
   // over a background load.

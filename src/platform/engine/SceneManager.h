@@ -51,6 +51,14 @@ public:
   Scene* Active() const;
   // Scene loads so far (the first scene included); lets tests wait for a switch.
   int LoadCount() const { return loadCount_; }
+  // A background load is under way (still reading, or held back): a loading screen is up.
+  bool BackgroundLoadPending() const;
+  // A background load will switch scenes at the end of this frame (ready and allowed, with no
+  // immediate load asked for, which would win).
+  bool BackgroundSwitchDue() const;
+  // The scene data of a background load that has been read and waits (null when none): what
+  // the next scene will be built from, for work done ahead of its switch.
+  const nlohmann::json* PendingSceneData() const;
 
   // Frame phases (Engine).
   void PollLoads();

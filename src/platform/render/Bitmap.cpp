@@ -118,15 +118,18 @@ void Bitmap::Set(int x, int y, glm::u8vec4 c) {
 Bitmap Bitmap::Halved() const {
   if (Empty()) return *this;
   Bitmap out(std::max(width_ / 2, 1), std::max(height_ / 2, 1));
-  for (int y = 0; y < out.height_; ++y)
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  std::uint8_t* o = out.pixels_.data();
+  for (int y = 0; y < out.height_; ++y) {
+    const std::uint8_t* r0 = &pixels_[static_cast<std::size_t>(std::min(y * 2, height_ - 1)) * row];
+    const std::uint8_t* r1 = &pixels_[static_cast<std::size_t>(std::min(y * 2 + 1, height_ - 1)) * row];
     for (int x = 0; x < out.width_; ++x) {
-      const int x0 = std::min(x * 2, width_ - 1), x1 = std::min(x * 2 + 1, width_ - 1);
-      const int y0 = std::min(y * 2, height_ - 1), y1 = std::min(y * 2 + 1, height_ - 1);
-      const glm::u8vec4 a = At(x0, y0), b = At(x1, y0), c = At(x0, y1), d = At(x1, y1);
-      glm::u8vec4 m;
-      for (int k = 0; k < 4; ++k) m[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
-      out.Set(x, y, m);
+      const std::size_t x0 = static_cast<std::size_t>(std::min(x * 2, width_ - 1)) * 4;
+      const std::size_t x1 = static_cast<std::size_t>(std::min(x * 2 + 1, width_ - 1)) * 4;
+      for (std::size_t k = 0; k < 4; ++k)
+        *o++ = static_cast<std::uint8_t>((r0[x0 + k] + r0[x1 + k] + r1[x0 + k] + r1[x1 + k] + 2) / 4);
     }
+  }
   return out;
 }
 

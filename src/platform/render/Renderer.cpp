@@ -6,10 +6,14 @@
 #include <cstddef>
 #include <limits>
 
+#include <set>
+#include <utility>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -30,6 +34,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DrawFont.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiScreen.h"
@@ -74,6 +79,7 @@ Renderer::~Renderer() {
   if (emptyVertexArray_ && Window::ContextLive()) glDeleteVertexArrays(1, &emptyVertexArray_);
   if (previousFrame_ && Window::ContextLive()) glDeleteSync(static_cast<GLsync>(previousFrame_));
   ReleaseSceneTarget();
+  ReleaseHeldPicture();
 }
 
 bool Renderer::Setup() {
@@ -244,6 +250,21 @@ void Renderer::Render() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
+  // The first frame after a loading screen's switch shows the loading screen once more and only
+  // uploads what the new scene draws (a picture asked for is drawn as it is).
+  holding_ = holdNext_ && heldFramebuffer_ && !captureRequested_ && ready_;
+  holdNext_ = false;
+  if (holding_) {
+    Gather();
+    Preload();
+    stats_ = building_;
+    return;
+  }
+  if (ready_ && engine::Engine::HasCurrent() && engine::Engine::Current().Scenes().BackgroundLoadPending()) {
+    WarmUp(size);
+    WarmInterface();
+  }
+
   std::vector<Camera*> cameras = Camera::EnabledByDepth();
   // Cameras before the last one that covers the window would be painted over: skip them.
   std::size_t first = 0;
@@ -327,6 +348,12 @@ void Renderer::DrawShadows(Camera& camera) {
   std::sort(order_.begin(), order_.end(),
             [this](std::uint32_t a, std::uint32_t b) { return items_[a].mesh < items_[b].mesh; });
 
+  BeginShadowPass();
+  DrawBatches(order_, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::BeginShadowPass() {
   shadowMap_->BeginPass();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -339,8 +366,205 @@ void Renderer::DrawShadows(Camera& camera) {
   glPolygonOffset(1.5f, 2.0f);
   shadow_->Use();
   shadow_->Set("uLightViewProjection", lightViewProjection_);
-  DrawBatches(order_, true);
-  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::WarmUp(glm::ivec2 size) {
+  // Into the picture the next scene's cameras draw into: the window's, or the scaled one.
+  const float scale = QualitySettings::AutoRenderScale() ? scale_ : QualitySettings::RenderScale();
+  const glm::ivec2 sceneSize = scale < 0.999f ? glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1)) : size;
+  target_ = sceneSize != size ? SceneTarget(sceneSize) : 0;
+  const bool shadows = QualitySettings::ShadowsOn();
+  const int key = (shadows ? 1 : 0) | (QualitySettings::SoftShadows() ? 2 : 0) | (target_ ? 4 : 0);
+  if (key != warmKey_) {
+    warmKey_ = key;
+    warmStep_ = 0;
+  }
+  // Steps 0-7: the lit programs [shadows][textured], solid and see-through; 8: the casters; 9:
+  // the sky; 10 and 11: the two copies of a held picture (HoldPicture, ShowHeldPicture). Those
+  // with shadows only when shadows are on. Textured see-through is left out: nothing draws it
+  // today, and its state alone compiles for ~100 ms, longer than any frame may take.
+  constexpr int kSteps = 12;
+  auto skipped = [shadows](int step) {
+    if (step < 8 && (step & 3) == 3) return true;
+    return !shadows && ((step >= 4 && step < 8) || step == 8);
+  };
+  while (warmStep_ < kSteps && skipped(warmStep_)) ++warmStep_;
+  if (warmStep_ >= kSteps) return;
+  const int step = warmStep_++;
+  if (step >= 10) {
+    // One pixel each way, a frame each (drawn over by this frame's clear).
+    if (step == 10) {
+      HoldPicture(size, glm::ivec2(1));
+      holdNext_ = false;
+    } else {
+      ShowHeldPicture(glm::ivec2(1));
+    }
+    glViewport(0, 0, size.x, size.y);
+    return;
+  }
+  if (!warmMesh_) {
+    warmMesh_ = std::make_unique<Mesh>("warm-up");
+    warmMesh_->Vertices().resize(3); // three corners in one place: nothing is rasterised
+    warmMesh_->Indices() = {0, 1, 2};
+    warmMesh_->Changed();
+    Bitmap pixels(4, 4);
+    warmTexture_ = std::make_shared<Texture>("warm-up", std::move(pixels));
+  }
+  const int mapSize = options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize();
+  if (shadows && mapSize != shadowMap_->Size() && !shadowMap_->Ensure(mapSize)) return;
+  shadowMap_->SetSoft(QualitySettings::SoftShadows());
+  const Stats counted = building_;
+  const bool textured = step < 8 && (step & 2) != 0;
+  Item item{};
+  item.mesh = warmMesh_.get();
+  item.texture = textured ? warmTexture_.get() : TextureLibrary::White().get();
+  item.sphere = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  item.instance.model = glm::mat4(1.0f);
+  item.instance.tint = glm::vec4(1.0f);
+  item.instance.uvTransform = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+  item.instance.flags = glm::vec4(1.0f, 0.0f, 0.0f, 0.0f);
+  items_.assign(1, item);
+  order_.assign(1, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 0, 0);
+  if (step == 8) {
+    BeginShadowPass();
+    DrawBatches(order_, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  } else {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    if (step == 9) {
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      sky_->Use();
+      glBindVertexArray(emptyVertexArray_);
+      glDrawArrays(GL_TRIANGLES, 0, 3); // the scissor keeps every pixel
+      glBindVertexArray(0);
+    } else {
+      const bool withShadows = step >= 4;
+      const bool seeThrough = (step & 1) != 0;
+      glDepthFunc(GL_LESS);
+      if (seeThrough) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      if (withShadows) shadowMap_->BindTexture(kShadowUnit);
+      ShaderProgram* lit[2] = {lit_[withShadows][0].get(), lit_[withShadows][1].get()};
+      DrawBatches(order_, false, lit);
+      glDisable(GL_BLEND);
+    }
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  items_.clear();
+  order_.clear();
+  building_ = counted;
+}
+
+void Renderer::WarmInterface() {
+  const nlohmann::json* data = engine::Engine::Current().Scenes().PendingSceneData();
+  if (!data || !interface_) return;
+  if (data != warmData_) {
+    // Every Text's font and size and every Image's sprite in the data, each once; the buttons'
+    // labels' font too.
+    warmData_ = data;
+    warmInterface_.clear();
+    warmInterfaceNext_ = 0;
+    std::set<std::pair<std::string, int>> fonts{{"", 14}};
+    std::set<std::string> sprites;
+    std::vector<const nlohmann::json*> open{data};
+    while (!open.empty()) {
+      const nlohmann::json& j = *open.back();
+      open.pop_back();
+      if (j.is_object()) {
+        const auto type = j.find("type");
+        if (type != j.end() && *type == "Text") {
+          const auto size = j.find("fontSize");
+          const auto font = j.find("font");
+          fonts.insert({font != j.end() && font->is_string() ? font->get<std::string>() : std::string(),
+                        size != j.end() && size->is_number_integer() ? size->get<int>() : 14});
+        } else if (type != j.end() && *type == "Image") {
+          const auto sprite = j.find("sprite");
+          if (sprite != j.end() && sprite->is_string() && !sprite->get<std::string>().empty())
+            sprites.insert(sprite->get<std::string>());
+        }
+      }
+      if (j.is_structured())
+        for (const auto& child : j) open.push_back(&child);
+    }
+    for (const auto& [name, size] : fonts) warmInterface_.push_back({true, name, size});
+    for (const auto& name : sprites) warmInterface_.push_back({false, name, 0});
+  }
+  const auto start = std::chrono::steady_clock::now();
+  while (warmInterfaceNext_ < warmInterface_.size() &&
+         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(6)) {
+    const InterfaceWarm& w = warmInterface_[warmInterfaceNext_++];
+    if (!w.font) {
+      interface_->Prepare("sprites/" + w.name);
+    } else if (const ui::DrawFont* font = ui::DrawFont::Find(w.name, w.size)) {
+      interface_->Prepare(font->AtlasKey());
+    }
+  }
+}
+
+void Renderer::Preload() {
+  for (const Item& item : items_) {
+    item.mesh->Bind();
+    item.texture->Bind(kMainTexUnit);
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::HoldPicture(glm::ivec2 size, glm::ivec2 copied) {
+  if (heldSize_ != size) ReleaseHeldPicture();
+  if (!heldFramebuffer_) {
+    glGenFramebuffers(1, &heldFramebuffer_);
+    glGenRenderbuffers(1, &heldColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, heldColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, heldFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, heldColor_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      ReleaseHeldPicture(); // the switch is then drawn at once, as without
+      return;
+    }
+    heldSize_ = size;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, heldFramebuffer_);
+  glBlitFramebuffer(0, 0, copied.x, copied.y, 0, 0, copied.x, copied.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  holdNext_ = true;
+}
+
+void Renderer::ShowHeldPicture(glm::ivec2 size) {
+  if (!heldFramebuffer_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, heldFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, heldSize_.x, heldSize_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ReleaseHeldPicture();
+}
+
+void Renderer::ReleaseHeldPicture() {
+  if (heldFramebuffer_ && Window::ContextLive()) {
+    glDeleteFramebuffers(1, &heldFramebuffer_);
+    glDeleteRenderbuffers(1, &heldColor_);
+  }
+  heldFramebuffer_ = heldColor_ = 0;
+  heldSize_ = glm::ivec2(0);
 }
 
 void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
@@ -542,6 +766,15 @@ void Renderer::FrameEnd(double) {
       draw(size);
     }
     glDisable(GL_BLEND);
+  }
+  if (holding_) {
+    // The new scene's interface was drawn only to make its fonts and pictures: the loading
+    // screen goes over it.
+    holding_ = false;
+    ShowHeldPicture(size);
+  } else if (!captureRequested_ && engine::Engine::HasCurrent() &&
+             engine::Engine::Current().Scenes().BackgroundSwitchDue()) {
+    HoldPicture(size, size);
   }
   if (captureRequested_) {
     captureRequested_ = false;

@@ -142,6 +142,25 @@ private:
   // Uploads the items picked by `order` (already sorted by batch) and draws them in runs; the
   // colour pass picks the lit program of each run (textured or not) from `lit`.
   void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, ShaderProgram* const* lit = nullptr);
+  // Binds the shadow map with the caster pass's state and program.
+  void BeginShadowPass();
+
+  // Warm-up, while a loading screen is up: one pipeline state of the scene passes a frame is
+  // drawn with a triangle of no area into the target the scene will draw into. A software
+  // rasteriser compiles a state's shaders when it is first drawn with (~5-10 ms each); without
+  // this the next scene's first frame would pay for all of them at once.
+  void WarmUp(glm::ivec2 size);
+  // Also while a loading screen is up: the fonts and interface pictures the next scene's data
+  // names are made and uploaded, a few milliseconds' worth a frame.
+  void WarmInterface();
+  // The picture of a frame after which a loading screen switches scenes is kept and shown once
+  // more in the next frame, which only uploads what the new scene draws (its meshes, textures
+  // and interface fonts): the scene's build and its first full draw then fall in two frames.
+  // `size`: the window's; `copied`: the part copied from its lower left corner.
+  void HoldPicture(glm::ivec2 size, glm::ivec2 copied);
+  void ShowHeldPicture(glm::ivec2 size);
+  void ReleaseHeldPicture();
+  void Preload();
 
   Window& window_;
   Options options_;
@@ -181,6 +200,23 @@ private:
   };
   std::vector<OverlayEntry> overlays_;
   int nextOverlayId_ = 1;
+
+  std::unique_ptr<Mesh> warmMesh_;
+  std::shared_ptr<Texture> warmTexture_;
+  int warmKey_ = -1; // the state the warm-up ran for (shadows on, soft edges, target)
+  int warmStep_ = 0;
+  struct InterfaceWarm {
+    bool font; // a font at `size`, else the sprite `name`
+    std::string name;
+    int size;
+  };
+  const void* warmData_ = nullptr; // the scene data the list below was read from
+  std::vector<InterfaceWarm> warmInterface_;
+  std::size_t warmInterfaceNext_ = 0;
+  unsigned heldFramebuffer_ = 0, heldColor_ = 0;
+  glm::ivec2 heldSize_{0};
+  bool holdNext_ = false; // the picture just shown is shown again next frame
+  bool holding_ = false;  // this frame shows the held picture
 
   bool drewThisFrame_ = false;
   bool captureRequested_ = false;

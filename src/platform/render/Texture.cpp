@@ -37,22 +37,35 @@ void Texture::Upload() const {
   glGeneration_ = Window::ContextGeneration();
   glPixelsVersion_ = pixelsVersion_;
   glLimitVersion_ = QualitySettings::TextureLimitVersion();
-  const Bitmap reduced = source_.Reduced(followsTextureLimit ? QualitySettings::MasterTextureLimit() : 0);
   // GL counts rows from the bottom: hand them over flipped so texture v runs up the picture.
-  Bitmap flipped = reduced;
-  flipped.FlipRows();
+  Bitmap level = source_.Reduced(followsTextureLimit ? QualitySettings::MasterTextureLimit() : 0);
+  level.FlipRows();
   glBindTexture(GL_TEXTURE_2D, gl_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.Width(), flipped.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               flipped.Pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               level.Pixels().data());
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (smooth) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+  if (smooth && !mipmaps) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  } else if (smooth) {
+    // The smaller levels are halved here rather than by glGenerateMipmap: a software rasteriser
+    // makes them with a draw per level and waits for it, ~4 ms a texture whatever its size,
+    // which is most of what a scene's first frame spends on its pictures.
+    int levels = 1;
+    while (level.Width() > 1 || level.Height() > 1) {
+      level = level.Halved();
+      glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.Pixels().data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }

@@ -31,6 +31,9 @@ public:
 
   // Smooth (mipmapped) or blocky sampling; wrap-around or clamped edges.
   bool smooth = true;
+  // Smooth without the smaller levels: for pictures only ever drawn at their own size (glyph
+  // atlases), a third less memory and upload.
+  bool mipmaps = true;
   bool repeat = true;
   // Whether the master texture limit applies (not to text: glyphs halved are unreadable).
   bool followsTextureLimit = true;

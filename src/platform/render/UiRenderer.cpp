@@ -1,6 +1,7 @@
 #include "platform/render/UiRenderer.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -60,14 +61,19 @@ const Texture& UiRenderer::TextureFor(const std::string& key) {
       Bitmap pixels(font ? font->AtlasWidth() : 1, font ? font->AtlasHeight() : 1, {255, 255, 255, 0});
       if (font) {
         // Coverage rows come from the bottom; bitmaps keep rows from the top.
-        for (int y = 0; y < pixels.Height(); ++y)
-          for (int x = 0; x < pixels.Width(); ++x)
-            pixels.Set(x, pixels.Height() - 1 - y,
-                       {255, 255, 255, font->AtlasAlpha()[static_cast<std::size_t>(y) * pixels.Width() + x]});
+        const auto width = static_cast<std::size_t>(pixels.Width());
+        const std::uint8_t* alpha = font->AtlasAlpha().data();
+        std::uint8_t* out = pixels.Pixels().data();
+        for (int y = 0; y < pixels.Height(); ++y) {
+          const std::uint8_t* row = alpha + static_cast<std::size_t>(pixels.Height() - 1 - y) * width;
+          for (std::size_t x = 0; x < width; ++x) out[x * 4 + 3] = row[x];
+          out += width * 4;
+        }
       }
       atlas = std::make_shared<Texture>(key, std::move(pixels));
       atlas->repeat = false;
       atlas->followsTextureLimit = false;
+      atlas->mipmaps = false; // glyphs are drawn at the size they were baked at
     }
     return *atlas;
   }
@@ -78,6 +84,8 @@ const Texture& UiRenderer::TextureFor(const std::string& key) {
   }
   return *TextureLibrary::White();
 }
+
+void UiRenderer::Prepare(const std::string& key) { TextureFor(key).Bind(0); }
 
 int UiRenderer::Draw(const ui::DrawList& list, glm::ivec2 size) {
   if (list.Empty() || !program_ || !program_->Valid()) return 0;

@@ -29,6 +29,9 @@ public:
   bool Setup(std::string& error);
   // Draws `list` on a window `size` pixels big. Returns the draw calls made.
   int Draw(const ui::DrawList& list, glm::ivec2 size);
+  // Makes and uploads the picture a draw command names ("font:..." or a sprite) ahead of its
+  // first draw.
+  void Prepare(const std::string& key);
 
 private:
   const Texture& TextureFor(const std::string& key);

@@ -3,6 +3,7 @@
 // objects that survive scene loads.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Engine.h"
@@ -228,16 +229,26 @@ TEST_F(SceneTest, BackgroundLoadHoldsActivationUntilAllowed) {
   WriteScene("One", R"({"objects": [{"name": "InOne"}]})");
   WriteScene("Two", R"({"objects": [{"name": "InTwo"}]})");
   ASSERT_TRUE(h->Scenes().Load("One"));
+  EXPECT_FALSE(h->Scenes().BackgroundLoadPending());
   auto load = h->Scenes().LoadInBackground("Two");
   EXPECT_FLOAT_EQ(load->Progress(), 0.0f);
+  EXPECT_TRUE(h->Scenes().BackgroundLoadPending());
   h.Step(1);
   EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
   h.Step(5);
   EXPECT_FALSE(load->IsDone());
   EXPECT_NE(h->Find("InOne"), nullptr);
+  // Held: what the next scene will be built from is there to prepare for, no switch is due yet.
+  ASSERT_NE(h->Scenes().PendingSceneData(), nullptr);
+  EXPECT_EQ((*h->Scenes().PendingSceneData())["objects"][0]["name"], "InTwo");
+  EXPECT_FALSE(h->Scenes().BackgroundSwitchDue());
   load->SetAllowActivation(true);
+  EXPECT_TRUE(h->Scenes().BackgroundSwitchDue());
   h.Step(1);
   EXPECT_TRUE(load->IsDone());
+  EXPECT_FALSE(h->Scenes().BackgroundLoadPending());
+  EXPECT_FALSE(h->Scenes().BackgroundSwitchDue());
+  EXPECT_EQ(h->Scenes().PendingSceneData(), nullptr);
   EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
   EXPECT_NE(h->Find("InTwo"), nullptr);
   EXPECT_EQ(h->Find("InOne"), nullptr);
