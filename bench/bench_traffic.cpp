@@ -38,7 +38,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/TrafficCar.h"
-#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficSimulation.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ struct TrafficScene {
     const auto& layout = city->Layout();
     player = MakePlayerCar(*e, {layout.spawn.x, 0, layout.spawn.z});
     engine::Object* t = e->CreateObject("Traffic");
-    traffic = t->AddComponent<traffic::TrafficSystem>();
+    traffic = t->AddComponent<traffic::TrafficSimulation>();
     traffic->SetSeed(7);
     traffic->SetPlayer(player);
     for (int i = 0; i < 50 * 10 && traffic->LiveCars() < 40; ++i) e->Step(kStep);
@@ -73,7 +73,7 @@ struct TrafficScene {
   }
   std::unique_ptr<engine::Engine> e;
   traffic::City* city = nullptr;
-  traffic::TrafficSystem* traffic = nullptr;
+  traffic::TrafficSimulation* traffic = nullptr;
   engine::Object* player = nullptr;
 };
 

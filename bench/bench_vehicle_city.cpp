@@ -38,7 +38,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/TrafficCar.h"
-#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficSimulation.h"
 #include "platform/autopilot/Autopilot.h"
 #include "platform/vehicle/CarBuilder.h"
 #include "platform/vehicle/VehicleController.h"
@@ -65,7 +65,7 @@ struct CityScene {
     const auto bounds = layout.Bounds();
     pilot->SetTarget({bounds.min.x + 20, 0, bounds.min.y + 20});
     engine::Object* t = e->CreateObject("Traffic");
-    traffic = t->AddComponent<traffic::TrafficSystem>();
+    traffic = t->AddComponent<traffic::TrafficSimulation>();
     traffic->SetSeed(7);
     traffic->SetPlayer(&car->GetObject());
     traffic->SetPlayerLength(car->Tuning().bodySize.z);
@@ -74,7 +74,7 @@ struct CityScene {
   }
   std::unique_ptr<engine::Engine> e;
   traffic::City* city = nullptr;
-  traffic::TrafficSystem* traffic = nullptr;
+  traffic::TrafficSimulation* traffic = nullptr;
   vehicle::VehicleController* car = nullptr;
   std::shared_ptr<autopilot::Autopilot> pilot;
 };

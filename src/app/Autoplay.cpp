@@ -23,7 +23,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/traffic/City.h"
-#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficSimulation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiInput.h"
@@ -286,7 +286,7 @@ Autoplay::Outcome Autoplay::Step() {
     return Outcome::Lost;
   }
   maxSpeed_ = std::max(maxSpeed_, car->Speed());
-  if (traffic::TrafficSystem* t = gc->trafficComponent.Get()) maxTraffic_ = std::max(maxTraffic_, t->LiveCars());
+  if (traffic::TrafficSimulation* t = gc->trafficComponent.Get()) maxTraffic_ = std::max(maxTraffic_, t->LiveCars());
   // An empty tank stops game time until the player leaves the scene: the plan ends here, with
   // what it has done so far.
   if (gc->isRefilling) {

@@ -24,7 +24,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficSimulation.h"
 #include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"

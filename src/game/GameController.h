@@ -43,7 +43,7 @@ class ChaseCamera;
 class VehicleController;
 } // namespace vehicle
 namespace traffic {
-class TrafficSystem;
+class TrafficSimulation;
 }
 class CarController;
 class DirectionArrow;
@@ -76,7 +76,7 @@ public:
   engine::Ref<engine::Object> canvasFuel;
   engine::Ref<DirectionArrow> dirArrow;
   // Its object stays hidden until Traffic mode shows it.
-  engine::Ref<traffic::TrafficSystem> trafficComponent;
+  engine::Ref<traffic::TrafficSimulation> trafficComponent;
   engine::Ref<engine::Object> bhvrChanger;
   engine::Ref<engine::Object> grip;
   engine::Ref<engine::Object> drift;

@@ -15,7 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
-#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficSimulation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/ChaseCamera.h"

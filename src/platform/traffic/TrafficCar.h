@@ -1,7 +1,7 @@
 #pragma once
-// One AI car of the traffic system. The system drives it (forces and velocities on its rigid
-// body along its lane); this component carries where it is on the road and what it plans next,
-// and marks the object as traffic for whoever hits it.
+// One AI car of the traffic simulation. The simulation drives it (forces and velocities on its
+// rigid body along its lane); this component carries where it is on the road and what it plans
+// next, and marks the object as traffic for whoever hits it.
 
 #include <deque>
 
@@ -14,7 +14,7 @@ class RigidBody;
 
 namespace traffic {
 
-class TrafficSystem;
+class TrafficSimulation;
 
 class TrafficCar : public engine::Component {
 public:
@@ -33,13 +33,13 @@ public:
   bool Held() const { return held_; }
   void SetHeld(bool held) { held_ = held; }
   physics::RigidBody* Body() const { return body_.Get(); }
-  TrafficSystem* System() const { return system_; }
+  TrafficSimulation* System() const { return system_; }
 
 private:
-  friend class TrafficSystem;
+  friend class TrafficSimulation;
 
   engine::Ref<physics::RigidBody> body_;
-  TrafficSystem* system_ = nullptr;
+  TrafficSimulation* system_ = nullptr;
   int lane_ = -1;
   float distance_ = 0;
   std::deque<int> plan_; // lanes after the current one

@@ -4,7 +4,7 @@
 #include "platform/traffic/City.h"
 #include "platform/traffic/CityView.h"
 #include "platform/traffic/TrafficCar.h"
-#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficSimulation.h"
 
 namespace traffic {
 
@@ -12,7 +12,7 @@ void RegisterTrafficComponents() {
   auto& r = engine::TypeRegistry::Instance();
   r.Register<City>("City");
   r.Register<CityView>("CityView");
-  r.Register<TrafficSystem>("TrafficSystem");
+  r.Register<TrafficSimulation>("TrafficSimulation");
   r.Register<TrafficCar>("TrafficCar");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the city and traffic components with the scene loader: City, CityView,
-// TrafficSystem, TrafficCar. Safe to call more than once.
+// TrafficSimulation, TrafficCar. Safe to call more than once.
 
 namespace traffic {
 

@@ -14,7 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/Route.h"
-#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficSimulation.h"
 #include "platform/autopilot/Autopilot.h"
 #include "platform/vehicle/VehicleTestScene.h"
 
@@ -101,7 +101,7 @@ TEST(Autopilot, ReachesATarget500MetresAwayThroughTurns) {
 TEST(Autopilot, SameSeedSameTrajectoryWithTraffic) {
   auto run = [](std::vector<glm::vec3>& samples) {
     CityDrive d(7);
-    auto* traffic = d.p.run->CreateObject("Traffic")->AddComponent<traffic::TrafficSystem>();
+    auto* traffic = d.p.run->CreateObject("Traffic")->AddComponent<traffic::TrafficSimulation>();
     traffic->SetSeed(3);
     traffic->SetPlayer(&d.p.car->GetObject());
     d.DriveTo(d.TargetAway(400, 1), 25, &samples);

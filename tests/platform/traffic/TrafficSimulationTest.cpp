@@ -22,7 +22,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/TrafficCar.h"
-#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficSimulation.h"
 #include "support/PlatformEngine.h"
 
 namespace {
@@ -30,7 +30,7 @@ namespace {
 using traffic::City;
 using traffic::RoadGraph;
 using traffic::TrafficCar;
-using traffic::TrafficSystem;
+using traffic::TrafficSimulation;
 
 constexpr double kStep = 1.0 / 50.0; // one physics step per frame
 
@@ -52,7 +52,7 @@ struct Scene {
     city = run->CreateObject("City")->AddComponent<City>();
     engine::Object* t = run->CreateObject("Traffic");
     t->SetActive(false); // as in the game: hidden until traffic is wanted
-    traffic = t->AddComponent<TrafficSystem>();
+    traffic = t->AddComponent<TrafficSimulation>();
   }
   engine::Object* MakePlayer(const glm::vec3& at, bool solid) {
     engine::Object* p = run->CreateObject("Player");
@@ -87,7 +87,7 @@ struct Scene {
   }
   testsupport::PlatformEngine run;
   City* city = nullptr;
-  TrafficSystem* traffic = nullptr;
+  TrafficSimulation* traffic = nullptr;
 };
 
 TEST(City, StaticCollidersStandWhereTheLayoutSays) {
@@ -143,7 +143,7 @@ struct RadiusCase {
   float playerSpeed; // m/s, across the city through the blocks
 };
 
-TEST(TrafficSystem, CarsStayWithinTheirRadiiAndCapAndKeepToTheirLanes) {
+TEST(TrafficSimulation, CarsStayWithinTheirRadiiAndCapAndKeepToTheirLanes) {
   const RadiusCase cases[] = {
       {"default settings, player crossing the city", 40, 45, 160, 220, 12},
       {"small cap and tight radii, player standing", 10, 20, 70, 100, 0},
@@ -156,7 +156,7 @@ TEST(TrafficSystem, CarsStayWithinTheirRadiiAndCapAndKeepToTheirLanes) {
     glm::vec3 playerPos(c.playerSpeed > 0 ? layout.columns[1] : layout.columns[4] + 20, 0, z);
     engine::Object* player = s.MakePlayer(playerPos, false);
     if (c.cap != 40) s.traffic->SetMaxCars(c.cap);
-    EXPECT_EQ(TrafficSystem().MaxCars(), 40);
+    EXPECT_EQ(TrafficSimulation().MaxCars(), 40);
     s.traffic->SetRadii(c.minSpawn, c.spawn, c.despawn);
     s.Start();
 
@@ -201,7 +201,7 @@ TEST(TrafficSystem, CarsStayWithinTheirRadiiAndCapAndKeepToTheirLanes) {
 
 enum class Obstacle { ParkedBox, HeldTrafficCar, PlayerCar };
 
-TEST(TrafficSystem, StopsBehindACarStandingAheadWithoutTouchingIt) {
+TEST(TrafficSimulation, StopsBehindACarStandingAheadWithoutTouchingIt) {
   const struct {
     const char* what;
     Obstacle obstacle;
@@ -253,7 +253,7 @@ TEST(TrafficSystem, StopsBehindACarStandingAheadWithoutTouchingIt) {
   }
 }
 
-TEST(TrafficSystem, SameSeedSameTraffic) {
+TEST(TrafficSimulation, SameSeedSameTraffic) {
   auto run = [](std::uint64_t seed) {
     Scene s(seed);
     const auto& layout = s.city->Layout();

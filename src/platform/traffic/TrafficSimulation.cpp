@@ -1,4 +1,4 @@
-#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficSimulation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,35 +88,35 @@ glm::quat Heading(const glm::vec3& direction) {
 
 } // namespace
 
-void TrafficSystem::Describe(engine::TypeBuilder<TrafficSystem>& t) {
-  t.Field("player", &TrafficSystem::player_)
-      .Field("city", &TrafficSystem::cityObject_)
-      .Field("maxCars", &TrafficSystem::maxCars_)
-      .Field("spawnRadius", &TrafficSystem::spawnRadius_)
-      .Field("minSpawnDistance", &TrafficSystem::minSpawnDistance_)
-      .Field("despawnRadius", &TrafficSystem::despawnRadius_)
-      .Field("seed", &TrafficSystem::seed_)
-      .Field("minCruise", &TrafficSystem::minCruise_)
-      .Field("maxCruise", &TrafficSystem::maxCruise_)
-      .Field("spawnsPerStep", &TrafficSystem::spawnsPerStep_)
-      .Field("carMass", &TrafficSystem::carMass_)
-      .Field("carSize", &TrafficSystem::carSize_)
-      .Field("carTemplates", &TrafficSystem::carTemplates_);
+void TrafficSimulation::Describe(engine::TypeBuilder<TrafficSimulation>& t) {
+  t.Field("player", &TrafficSimulation::player_)
+      .Field("city", &TrafficSimulation::cityObject_)
+      .Field("maxCars", &TrafficSimulation::maxCars_)
+      .Field("spawnRadius", &TrafficSimulation::spawnRadius_)
+      .Field("minSpawnDistance", &TrafficSimulation::minSpawnDistance_)
+      .Field("despawnRadius", &TrafficSimulation::despawnRadius_)
+      .Field("seed", &TrafficSimulation::seed_)
+      .Field("minCruise", &TrafficSimulation::minCruise_)
+      .Field("maxCruise", &TrafficSimulation::maxCruise_)
+      .Field("spawnsPerStep", &TrafficSimulation::spawnsPerStep_)
+      .Field("carMass", &TrafficSimulation::carMass_)
+      .Field("carSize", &TrafficSimulation::carSize_)
+      .Field("carTemplates", &TrafficSimulation::carTemplates_);
 }
 
-void TrafficSystem::SetRadii(float minSpawnDistance, float spawnRadius, float despawnRadius) {
+void TrafficSimulation::SetRadii(float minSpawnDistance, float spawnRadius, float despawnRadius) {
   minSpawnDistance_ = std::max(0.0f, minSpawnDistance);
   spawnRadius_ = std::max(minSpawnDistance_, spawnRadius);
   despawnRadius_ = std::max(spawnRadius_, despawnRadius);
 }
 
-void TrafficSystem::SetSeed(std::uint64_t seed) {
+void TrafficSimulation::SetSeed(std::uint64_t seed) {
   seed_ = static_cast<int>(seed & 0x7fffffff);
   rng_.Seed(seed);
   seeded_ = true;
 }
 
-void TrafficSystem::OnEnabled() {
+void TrafficSimulation::OnEnabled() {
   if (!seeded_) {
     rng_.Seed(seed_ != 0 ? static_cast<std::uint64_t>(seed_) : engine::Random::NextBits());
     seeded_ = true;
@@ -125,14 +125,14 @@ void TrafficSystem::OnEnabled() {
   if (minSpawnDistance_ > spawnRadius_) minSpawnDistance_ = spawnRadius_;
 }
 
-void TrafficSystem::OnDestroyed() {
+void TrafficSimulation::OnDestroyed() {
   cars_.clear();
   carRefs_.clear();
 }
 
-City* TrafficSystem::GetCity() const { return city_.Get(); }
+City* TrafficSimulation::GetCity() const { return city_.Get(); }
 
-bool TrafficSystem::Ready() {
+bool TrafficSimulation::Ready() {
   if (!city_) {
     City* c = cityObject_ ? cityObject_->GetComponent<City>() : nullptr;
     if (!c) c = City::Find(GetEngine());
@@ -152,7 +152,7 @@ bool TrafficSystem::Ready() {
 
 // --- The step -----------------------------------------------------------------------------------
 
-void TrafficSystem::OnPhysicsStep() {
+void TrafficSimulation::OnPhysicsStep() {
   if (!Ready()) return;
   // Cars destroyed by someone else drop out of the list.
   for (std::size_t i = cars_.size(); i-- > 0;)
@@ -185,7 +185,7 @@ void TrafficSystem::OnPhysicsStep() {
   if (autoSpawn_ && playerObject && playerObject->ActiveInHierarchy()) Spawn(playerPos);
 }
 
-void TrafficSystem::Despawn(engine::Object* playerObject) {
+void TrafficSimulation::Despawn(engine::Object* playerObject) {
   const bool hasPlayer = playerObject && playerObject->ActiveInHierarchy();
   const glm::vec3 p = hasPlayer ? playerObject->GetTransform().Position() : glm::vec3(0.0f);
   for (std::size_t i = cars_.size(); i-- > 0;) {
@@ -197,7 +197,7 @@ void TrafficSystem::Despawn(engine::Object* playerObject) {
   }
 }
 
-void TrafficSystem::Remove(std::size_t index) {
+void TrafficSimulation::Remove(std::size_t index) {
   TrafficCar& car = *cars_[index];
   Release(car);
   GetEngine().Destroy(&car.GetObject());
@@ -206,13 +206,13 @@ void TrafficSystem::Remove(std::size_t index) {
   ++removed_;
 }
 
-void TrafficSystem::Clear() {
+void TrafficSimulation::Clear() {
   while (!cars_.empty()) Remove(cars_.size() - 1);
 }
 
 // --- Lanes ahead ---------------------------------------------------------------------------------
 
-void TrafficSystem::PlanAhead(TrafficCar& car) {
+void TrafficSimulation::PlanAhead(TrafficCar& car) {
   const RoadGraph& graph = city_->Graph();
   float planned = 0;
   for (int id : car.plan_) planned += graph.GetLane(id).length;
@@ -226,7 +226,7 @@ void TrafficSystem::PlanAhead(TrafficCar& car) {
   }
 }
 
-float TrafficSystem::Project(int laneId, const glm::vec3& p, float near) const {
+float TrafficSimulation::Project(int laneId, const glm::vec3& p, float near) const {
   const RoadGraph::Lane& lane = city_->Graph().GetLane(laneId);
   float best = std::numeric_limits<float>::max(), at = near;
   for (std::size_t i = 1; i < lane.points.size(); ++i) {
@@ -247,7 +247,7 @@ float TrafficSystem::Project(int laneId, const glm::vec3& p, float near) const {
   return at;
 }
 
-RoadGraph::LanePoint TrafficSystem::Ahead(const TrafficCar& car, float metres) const {
+RoadGraph::LanePoint TrafficSimulation::Ahead(const TrafficCar& car, float metres) const {
   const RoadGraph& graph = city_->Graph();
   int lane = car.lane_;
   float s = car.distance_ + metres;
@@ -258,7 +258,7 @@ RoadGraph::LanePoint TrafficSystem::Ahead(const TrafficCar& car, float metres) c
   return graph.PointAt(lane, s);
 }
 
-int TrafficSystem::AxisOf(int laneId) const {
+int TrafficSimulation::AxisOf(int laneId) const {
   const RoadGraph::Lane& lane = city_->Graph().GetLane(laneId);
   const glm::vec3 d = lane.points.back() - lane.points.front();
   return std::fabs(d.x) > std::fabs(d.z) ? 0 : 1;
@@ -266,7 +266,7 @@ int TrafficSystem::AxisOf(int laneId) const {
 
 // --- Crossings -----------------------------------------------------------------------------------
 
-bool TrafficSystem::RequestCrossing(TrafficCar& car, int connector) {
+bool TrafficSimulation::RequestCrossing(TrafficCar& car, int connector) {
   const RoadGraph::Lane& c = city_->Graph().GetLane(connector);
   Crossing& x = crossings_[static_cast<std::size_t>(c.from)];
   const int axis = AxisOf(car.lane_);
@@ -291,7 +291,7 @@ bool TrafficSystem::RequestCrossing(TrafficCar& car, int connector) {
   return true;
 }
 
-void TrafficSystem::Release(TrafficCar& car) {
+void TrafficSimulation::Release(TrafficCar& car) {
   if (car.reserved_ < 0) return;
   Crossing& x = crossings_[static_cast<std::size_t>(car.reserved_)];
   car.reserved_ = -1;
@@ -305,7 +305,7 @@ void TrafficSystem::Release(TrafficCar& car) {
 
 // --- Driving -------------------------------------------------------------------------------------
 
-void TrafficSystem::Drive(TrafficCar& car, int index, const glm::vec3& playerPos, const glm::vec3& playerVel) {
+void TrafficSimulation::Drive(TrafficCar& car, int index, const glm::vec3& playerPos, const glm::vec3& playerVel) {
   physics::RigidBody* body = car.body_.Get();
   if (!body) return;
   const RoadGraph& graph = city_->Graph();
@@ -459,7 +459,7 @@ void TrafficSystem::Drive(TrafficCar& car, int index, const glm::vec3& playerPos
 
 // --- Spawning ------------------------------------------------------------------------------------
 
-void TrafficSystem::Spawn(const glm::vec3& playerPos) {
+void TrafficSimulation::Spawn(const glm::vec3& playerPos) {
   const RoadGraph& graph = city_->Graph();
   const auto& roads = graph.RoadLanes();
   if (roads.empty()) return;
@@ -484,7 +484,7 @@ void TrafficSystem::Spawn(const glm::vec3& playerPos) {
   }
 }
 
-TrafficCar* TrafficSystem::SpawnCar(const RoadGraph::LanePoint& at, float speed) {
+TrafficCar* TrafficSimulation::SpawnCar(const RoadGraph::LanePoint& at, float speed) {
   if (!Ready() || !at.Valid()) return nullptr;
   engine::Engine& e = GetEngine();
   engine::Object* o = nullptr;

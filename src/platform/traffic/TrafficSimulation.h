@@ -13,7 +13,7 @@
 // Hiding the object hides its cars too (they are its children) and pauses the traffic.
 //
 // The random choices (where cars appear, their cruise speed, their turns) come from the
-// system's own generator, seeded by `seed` (0: drawn from the engine's generator when the
+// simulation's own generator, seeded by `seed` (0: drawn from the engine's generator when the
 // traffic first starts), so the same seed gives the same traffic.
 
 #include <cstdint>
@@ -37,9 +37,9 @@ namespace traffic {
 class City;
 class TrafficCar;
 
-class TrafficSystem : public engine::Component {
+class TrafficSimulation : public engine::Component {
 public:
-  static void Describe(engine::TypeBuilder<TrafficSystem>& t);
+  static void Describe(engine::TypeBuilder<TrafficSimulation>& t);
 
   void OnEnabled() override;
   void OnPhysicsStep() override;
