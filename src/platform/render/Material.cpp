@@ -24,6 +24,18 @@ glm::vec4 Material::GetColor(const std::string& property) const {
   return it == colors_.end() ? glm::vec4(1.0f) : it->second;
 }
 
+void Material::SetFloat(const std::string& property, float value) {
+  floats_[property] = value;
+  if (property == kReflect) reflect_ = value;
+  if (property == kEmission) emission_ = value;
+  ++version_;
+}
+
+float Material::GetFloat(const std::string& property) const {
+  auto it = floats_.find(property);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
 void Material::SetTexture(const std::string& property, std::shared_ptr<Texture> texture) {
   TextureSlot& slot = textures_[property];
   slot.texture = std::move(texture);

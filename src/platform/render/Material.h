@@ -5,7 +5,10 @@
 // values, so setting "_Color" on the car body material repaints every renderer using it.
 // A renderer that needs values of its own takes a copy (MeshRenderer::Material()).
 //
-// The renderer reads "_Color" and "_MainTex"; other names are kept for game code to read back.
+// The renderer reads "_Color", "_MainTex" and two numbers: "_Reflect" (0..1, how much of the
+// sky a glossy surface mirrors: car paint's clear coat, glass) and "_Emission" (0..1, how much a
+// surface glows in its own colour whatever the light: lamps). Other names are kept for game
+// code to read back.
 
 #include <map>
 #include <memory>
@@ -22,6 +25,8 @@ class Material {
 public:
   static constexpr const char* kColor = "_Color";
   static constexpr const char* kMainTex = "_MainTex";
+  static constexpr const char* kReflect = "_Reflect";
+  static constexpr const char* kEmission = "_Emission";
 
   struct TextureSlot {
     std::shared_ptr<Texture> texture;
@@ -43,6 +48,12 @@ public:
   void SetColor(glm::vec4 color) { SetColor(kColor, color); }
   glm::vec4 Color() const { return mainColor_; }
 
+  // Numbers. An unknown number property reads as 0.
+  void SetFloat(const std::string& property, float value);
+  float GetFloat(const std::string& property) const;
+  float Reflect() const { return reflect_; }
+  float Emission() const { return emission_; }
+
   // Textures and their placement. Offset and scale of an unset texture property can be set
   // before the texture (a scrolling surface set up in any order).
   void SetTexture(const std::string& property, std::shared_ptr<Texture> texture);
@@ -61,9 +72,12 @@ private:
   std::string name_;
   std::map<std::string, glm::vec4> colors_;
   std::map<std::string, TextureSlot> textures_;
-  // The two properties the renderer reads every frame, kept apart so it needs no lookup.
+  std::map<std::string, float> floats_;
+  // The properties the renderer reads every frame, kept apart so it needs no lookup.
   glm::vec4 mainColor_{1.0f};
   TextureSlot mainTex_;
+  float reflect_ = 0.0f;
+  float emission_ = 0.0f;
   unsigned version_ = 0;
 };
 

@@ -27,7 +27,9 @@ void ReadMaterial(Material& m, const nlohmann::json& data) {
   for (const auto& [key, value] : data.items()) {
     glm::vec4 v;
     const auto suffix = key.rfind('_');
-    if (value.is_string()) {
+    if (value.is_number()) {
+      m.SetFloat(key, value.get<float>());
+    } else if (value.is_string()) {
       m.SetTexture(key, TextureLibrary::Find(value.get<std::string>()));
     } else if (suffix != std::string::npos && key.substr(suffix) == "_offset" && ReadVector(value, v)) {
       m.SetTextureOffset(key.substr(0, suffix), glm::vec2(v));

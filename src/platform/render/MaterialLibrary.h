@@ -3,9 +3,10 @@
 // there is one, e.g.
 //
 //   {"_Color": [0.8, 0.1, 0.1, 1], "_MainTex": "textures/road",
-//    "_MainTex_offset": [0, 0.5], "_MainTex_scale": [4, 1], "_RimColor": [1, 1, 1]}
+//    "_MainTex_offset": [0, 0.5], "_MainTex_scale": [4, 1], "_RimColor": [1, 1, 1], "_Reflect": 0.5}
 //
-// (any other array of 3 or 4 numbers is a colour property), else makes a white material; every
+// (any other array of 3 or 4 numbers is a colour property, a single number a number property),
+// else makes a white material; every
 // later Find of that name gives the same material.
 
 #include <map>

@@ -228,7 +228,7 @@ void Renderer::Gather() {
     item.castShadows = r->castShadows && !item.seeThrough;
     item.instance.model = world;
     item.instance.uvTransform = glm::vec4(tex.offset, tex.scale);
-    item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+    item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, material.Reflect(), material.Emission(), 0.0f);
     items_.push_back(item);
   }
 }
@@ -649,6 +649,7 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
     program->Set("uCameraPosition", camera.GetTransform().Position());
     program->Set("uFogColor", env.fogColor);
     program->Set("uFog", glm::vec3(env.fogStart, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f));
+    program->Set("uSkyColor", env.skyColor);
     if (shadowsThisPass_) {
       program->Set("uLightViewProjection", lightViewProjection_);
       program->Set("uNormalBias", normalBias_);

@@ -29,6 +29,7 @@ out vec4 vLight; // w: receives shadows (1) or not (0); the projection is orthog
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vSurface; // x: sky mirrored (paint, glass), y: glow of its own (lamps)
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -47,6 +48,7 @@ void main() {
   vUv = aUv * aUvTransform.zw + aUvTransform.xy;
 #endif
   vColor = aColor * aTint;
+  vSurface = aFlags.yz;
 #ifdef SHADOWS
   vLight = vec4((uLightViewProjection * vec4(world.xyz + n * uNormalBias, 1.0)).xyz * 0.5 + 0.5, aFlags.x);
 #endif
@@ -58,6 +60,7 @@ const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vSurface;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uMainTex;
@@ -76,6 +79,7 @@ uniform vec3 uGroundAmbient;  // from below
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;            // start, 1 / (end - start), on (1) or off (0)
+uniform vec3 uSkyColor;       // overhead, for what glossy surfaces mirror
 
 out vec4 fragColor;
 
@@ -102,8 +106,24 @@ void main() {
 #endif
   vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
   vec3 color = albedo.rgb * (ambient + uSunColor * diffuse);
+  float alpha = albedo.a;
+  if (vSurface.x > 0.0) {
+    // A clear coat or a pane: the sky (horizon to overhead, the ground below the horizon)
+    // mirrored more at grazing angles, and a sharp highlight of the sun where it is not shadowed.
+    vec3 v = normalize(uCameraPosition - vWorld);
+    vec3 r = reflect(-v, n);
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float f2 = facing * facing;
+    float mirrored = vSurface.x * (0.12 + 0.88 * f2 * f2 * facing);
+    vec3 sky = r.y >= 0.0 ? mix(uFogColor, uSkyColor, sqrt(r.y)) : mix(uFogColor, uGroundAmbient * 0.45, min(-r.y * 6.0, 1.0));
+    float s = max(dot(r, uSunDirection), 0.0);
+    float s4 = s * s * s * s, s16 = s4 * s4 * s4 * s4;
+    color = mix(color, sky, mirrored) + uSunColor * (s16 * s16 * s16 * min(diffuse * 4.0, 1.0) * vSurface.x * 2.0);
+    alpha = max(alpha, mirrored);
+  }
+  color = mix(color, albedo.rgb * 1.4, vSurface.y);
   float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
+  fragColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";
 
