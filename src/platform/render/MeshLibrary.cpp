@@ -5,6 +5,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/CarMeshBuilder.h"
 #include "platform/render/Primitives.h"
 
 namespace render {
@@ -59,6 +60,19 @@ std::shared_ptr<Mesh> MeshLibrary::Find(const std::string& name, int depth) {
   return mesh;
 }
 
+std::shared_ptr<Mesh> MeshLibrary::Loft(const std::string& name, const nlohmann::json& data) {
+  const auto& shape = data["carShape"];
+  const auto& part = data.contains("part") ? data["part"] : nlohmann::json();
+  const auto which = part.is_string() ? CarMeshBuilder::PartNamed(part.get<std::string>()) : std::nullopt;
+  if (!shape.is_string() || !which) {
+    engine::Log::Warning("mesh " + name + ": a car shape needs the shape's name and a known part");
+    return nullptr;
+  }
+  auto mesh = std::make_shared<Mesh>(CarMeshBuilder::Build(CarShape::Load(shape.get<std::string>()), *which));
+  mesh->SetName(name);
+  return mesh;
+}
+
 std::shared_ptr<Mesh> MeshLibrary::Assemble(const std::string& name, int depth) {
   if (depth > 8) {
     engine::Log::Warning("mesh " + name + ": parts nest too deep");
@@ -67,6 +81,7 @@ std::shared_ptr<Mesh> MeshLibrary::Assemble(const std::string& name, int depth) 
   const std::string path = "meshes/" + name;
   if (!engine::Assets::Exists(path)) return nullptr;
   const auto data = engine::Assets::LoadJson(path);
+  if (data && data->is_object() && data->contains("carShape")) return Loft(name, *data);
   if (!data || !data->is_object() || !(*data)["parts"].is_array()) {
     engine::Log::Warning("mesh " + name + ": no parts list");
     return nullptr;

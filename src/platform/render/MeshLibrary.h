@@ -8,10 +8,15 @@
 //
 // (rotation in Euler degrees like a transform's; a part may name another library mesh).
 // "twoSided": true adds every triangle again the other way round, for meshes drawn mirrored.
+// A file may instead name a car shape and a part of it, lofted by CarMeshBuilder:
+//
+//   {"carShape": "Saloon", "part": "shell"}
 
 #include <map>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/render/Mesh.h"
 
@@ -27,6 +32,7 @@ public:
 
 private:
   static std::shared_ptr<Mesh> Assemble(const std::string& name, int depth);
+  static std::shared_ptr<Mesh> Loft(const std::string& name, const nlohmann::json& data);
   static std::shared_ptr<Mesh> Find(const std::string& name, int depth);
   static std::map<std::string, std::shared_ptr<Mesh>>& Entries();
 };

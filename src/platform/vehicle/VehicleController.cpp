@@ -297,6 +297,7 @@ void VehicleController::OnPhysicsStep() {
   m.forwardSpeed = glm::dot(m.velocity, m.forward);
 
   const Pedals pedals = ResolvePedals(in, m.forwardSpeed);
+  braking_ = pedals.brake > kPedalDeadZone;
   Steer(in, p, step);
   DriveWheels(in, pedals, m, p, step);
   body.AddForce(Resistance(in, pedals, m, p) + SlopeHold(pedals, p));
@@ -571,6 +572,7 @@ void VehicleController::ManualReset() {
   if (vehicle_) vehicle_->resetSuspension();
   steerAngle_ = 0;
   reverse_ = false;
+  braking_ = false;
   drifting_ = false;
   driftTime_ = calmTime_ = 0;
 }

@@ -97,6 +97,9 @@ public:
   bool IsGrounded() const { return groundedWheels_ > 0; }
   int GroundedWheels() const { return groundedWheels_; }
   bool IsReversing() const { return reverse_; }
+  // The brakes were applied in the last physics step (the brake pedal while rolling forwards,
+  // the throttle while rolling backwards): what the brake lights show.
+  bool IsBraking() const { return braking_; }
   // Current angle of the steered wheels and the lock allowed at the current speed (degrees).
   float SteerAngle() const { return steerAngle_; }
   float SteerLock() const;
@@ -200,6 +203,7 @@ private:
   // Driving state.
   float steerAngle_ = 0;
   bool reverse_ = false;
+  bool braking_ = false;
   int groundedWheels_ = 0;
   bool drifting_ = false;
   float driftAngle_ = 0;

@@ -1,0 +1,496 @@
+#include "platform/render/CarMeshBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Primitives.h"
+
+namespace render {
+
+namespace {
+
+// Vertex colours: the paint material tints them, so white is the paint and the dark ones are
+// bare plastic, rubber and the underside whatever the car's colour.
+const glm::vec4 kPaint(1.0f);
+const glm::vec4 kUnder(0.07f, 0.07f, 0.08f, 1.0f);
+const glm::vec4 kTrim(0.05f, 0.05f, 0.06f, 1.0f);
+const glm::vec4 kBed(0.16f, 0.16f, 0.17f, 1.0f);
+const glm::vec4 kGlass(0.55f, 0.62f, 0.7f, 1.0f);  // see-through panes (their material sets how clear)
+const glm::vec4 kDarkGlass(0.1f, 0.12f, 0.15f, 1.0f); // closed cabins: windows nobody sees through
+const glm::vec4 kHead(1.0f, 0.97f, 0.86f, 1.0f);
+const glm::vec4 kTail(0.9f, 0.06f, 0.05f, 1.0f);
+const glm::vec4 kReverse(0.95f, 0.95f, 0.95f, 1.0f);
+
+constexpr int kBodyHalf = 14;  // points of half a lower-body section, underside centre to top centre
+constexpr int kGlassHalf = 9;  // points of half a glasshouse section, beltline to roof centre
+
+// Surface points on stations along the car (rear to front) and round each section.
+struct Grid {
+  std::vector<float> z;
+  int ring = 0;
+  bool closed = false;
+  std::vector<glm::vec3> p, n;
+  glm::vec3& P(int i, int j) { return p[static_cast<std::size_t>(i * ring + j)]; }
+  const glm::vec3& P(int i, int j) const { return p[static_cast<std::size_t>(i * ring + j)]; }
+  const glm::vec3& N(int i, int j) const { return n[static_cast<std::size_t>(i * ring + j)]; }
+  int Stations() const { return static_cast<int>(z.size()); }
+  int Cells() const { return closed ? ring : ring - 1; }
+};
+
+// Smooth normals from the neighbours round the section and along the car.
+void Normals(Grid& g) {
+  const int s = g.Stations();
+  g.n.assign(g.p.size(), glm::vec3(0, 1, 0));
+  for (int i = 0; i < s; ++i)
+    for (int j = 0; j < g.ring; ++j) {
+      int jp = j + 1, jm = j - 1;
+      if (g.closed) {
+        jp %= g.ring;
+        jm = (jm + g.ring) % g.ring;
+      } else {
+        jp = std::min(jp, g.ring - 1);
+        jm = std::max(jm, 0);
+      }
+      const glm::vec3 across = g.P(i, jp) - g.P(i, jm);
+      const glm::vec3 along = g.P(std::min(i + 1, s - 1), j) - g.P(std::max(i - 1, 0), j);
+      glm::vec3 n = glm::cross(across, along);
+      const float l = glm::length(n);
+      if (l > 1e-9f) {
+        n /= l;
+      } else {
+        // Where the section folds onto itself: straight out from the car's middle.
+        const glm::vec3 out(g.P(i, j).x, 0.3f, 0.0f);
+        n = glm::length(out) > 1e-6f ? glm::normalize(out) : glm::vec3(0, 1, 0);
+      }
+      g.n[static_cast<std::size_t>(i * g.ring + j)] = n;
+    }
+}
+
+// Index of the segment (j, j + 1) in its half section and which side it is on.
+struct Segment {
+  int index;
+  bool right;
+};
+Segment SegmentOf(const Grid& g, int j, int half) {
+  if (g.closed) {
+    const int m = g.ring; // 2 * half - 2 points
+    return j < half - 1 ? Segment{j, true} : Segment{m - 1 - j, false};
+  }
+  return j < half - 1 ? Segment{j, true} : Segment{g.ring - 2 - j, false};
+}
+
+// Writes cells of grids into a mesh, sharing a corner's vertex between cells of one colour.
+class Writer {
+public:
+  Writer(Mesh& mesh, glm::vec3 shift = glm::vec3(0.0f), float push = 0.0f) : m_(mesh), shift_(shift), push_(push) {}
+
+  void Cell(const Grid& g, int gridId, int i, int j, glm::vec4 colour, int colourId) {
+    const int j1 = (j + 1) % g.ring;
+    const std::uint32_t a = Corner(g, gridId, i, j, colour, colourId);
+    const std::uint32_t b = Corner(g, gridId, i, j1, colour, colourId);
+    const std::uint32_t c = Corner(g, gridId, i + 1, j1, colour, colourId);
+    const std::uint32_t d = Corner(g, gridId, i + 1, j, colour, colourId);
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+  }
+
+  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const auto& v = m_.Vertices();
+    const glm::vec3 face = glm::cross(v[b].position - v[a].position, v[c].position - v[a].position);
+    if (glm::dot(face, face) < 1e-14f) return; // a corner folded away: nothing to draw
+    if (glm::dot(face, v[a].normal + v[b].normal + v[c].normal) < 0.0f) std::swap(b, c);
+    m_.Indices().insert(m_.Indices().end(), {a, b, c});
+  }
+
+private:
+  std::uint32_t Corner(const Grid& g, int gridId, int i, int j, glm::vec4 colour, int colourId) {
+    const std::uint64_t key = ((static_cast<std::uint64_t>(gridId) * 4096u + static_cast<std::uint64_t>(i)) * 4096u +
+                               static_cast<std::uint64_t>(j)) * 16u + static_cast<std::uint64_t>(colourId);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    Vertex v;
+    v.normal = g.N(i, j);
+    v.position = g.P(i, j) + v.normal * push_ - shift_;
+    v.uv = glm::vec2(g.P(i, j).z, g.P(i, j).y);
+    v.color = colour;
+    const auto index = static_cast<std::uint32_t>(m_.Vertices().size());
+    m_.Vertices().push_back(v);
+    cache_[key] = index;
+    return index;
+  }
+
+  Mesh& m_;
+  glm::vec3 shift_;
+  float push_;
+  std::unordered_map<std::uint64_t, std::uint32_t> cache_;
+};
+
+// Stations: a regular step, the places where something begins or ends, and closer spacing
+// where the ends round off. Regular ones too near a key one are dropped.
+std::vector<float> Stations(float from, float to, float step, std::vector<float> keys) {
+  keys.push_back(from);
+  keys.push_back(to);
+  std::vector<float> all;
+  for (float k : keys)
+    if (k >= from - 1e-4f && k <= to + 1e-4f) all.push_back(std::clamp(k, from, to));
+  std::sort(all.begin(), all.end());
+  std::vector<float> unique;
+  for (float k : all)
+    if (unique.empty() || k - unique.back() > 0.004f) unique.push_back(k);
+  const int steps = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
+  std::vector<float> result = unique;
+  for (int s = 1; s < steps; ++s) {
+    const float z = from + (to - from) * static_cast<float>(s) / static_cast<float>(steps);
+    const bool crowded = std::any_of(unique.begin(), unique.end(), [&](float k) { return std::abs(k - z) < step * 0.35f; });
+    if (!crowded) result.push_back(z);
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+float BedDepthAt(const CarShape& s, float z) {
+  return s.HasBed() && z <= s.bedFrontZ + 1e-4f && z >= s.bedRearZ - 1e-4f ? s.bedDepth : 0.0f;
+}
+
+// Half a lower-body section at z: (x, y) from the underside's centre round to the top's.
+std::array<glm::vec2, kBodyHalf> BodySection(const CarShape& s, float z) {
+  const float w = s.HalfWidth(z), yb = s.Bottom(z);
+  const float yt = std::max(s.Top(z), yb + 0.06f);
+  const float h = yt - yb;
+  const float rb = std::min(0.06f, h * 0.25f);
+  const float rt = std::min({s.shoulderRound, h * 0.4f, w * 0.4f});
+  const float side = std::max(h - rb - rt, 0.0f);
+  const float c45 = 0.70710678f, c30 = 0.8660254f;
+  std::array<glm::vec2, kBodyHalf> p;
+  p[0] = {0.0f, yb};
+  p[1] = {w * 0.55f, yb};
+  p[2] = {w - rb, yb};
+  p[3] = {w - rb + rb * c45, yb + rb - rb * c45};
+  p[4] = {w, yb + rb};
+  p[5] = {w + 0.012f, yb + rb + side * 0.45f};
+  p[6] = {w + 0.008f, yb + rb + side * 0.8f};
+  p[7] = {w, yt - rt};
+  p[8] = {w - rt + rt * c30, yt - rt + rt * 0.5f};
+  p[9] = {w - rt + rt * 0.5f, yt - rt + rt * c30};
+  p[10] = {w - rt, yt};
+  if (s.HasBed()) {
+    const float d = BedDepthAt(s, z);
+    const float x = std::min(w - s.bedWall, w - rt - 0.01f);
+    p[11] = {x, yt};
+    p[12] = {x, yt - d};
+    p[13] = {0.0f, yt - d};
+  } else {
+    p[11] = {(w - rt) * 0.6f, yt + s.crown * 0.6f};
+    p[12] = {(w - rt) * 0.25f, yt + s.crown * 0.95f};
+    p[13] = {0.0f, yt + s.crown};
+  }
+  return p;
+}
+
+// Half a glasshouse section at z: from the beltline up the side window and over the roof.
+std::array<glm::vec2, kGlassHalf> GlassSection(const CarShape& s, float z) {
+  const float yb = s.Top(z) - 0.03f;
+  const float yt = std::max(s.Roof(z), yb + 0.004f);
+  const float h = yt - yb;
+  const float wb = s.HalfWidth(z) - 0.05f;
+  const float tumble = std::max(s.roofInset - 0.05f, 0.0f) * std::min(1.0f, h / 0.35f);
+  const float wt = wb - tumble;
+  const float rr = std::min({s.roofRound, h * 0.45f, wt * 0.4f});
+  const float trim = std::min(0.04f, h * 0.3f);
+  const float c30 = 0.8660254f;
+  std::array<glm::vec2, kGlassHalf> p;
+  p[0] = {wb, yb};
+  p[1] = {wb - tumble * 0.1f, yb + trim};
+  const glm::vec2 top(wt, yt - rr);
+  p[2] = (p[1] + top) * 0.5f + glm::vec2(0.006f, 0.0f);
+  p[3] = top;
+  p[4] = {wt - rr + rr * c30, yt - rr + rr * 0.5f};
+  p[5] = {wt - rr + rr * 0.5f, yt - rr + rr * c30};
+  p[6] = {wt - rr, yt};
+  p[7] = {(wt - rr) * 0.5f, yt + s.crown * 0.75f};
+  p[8] = {0.0f, yt + s.crown};
+  return p;
+}
+
+Grid BodyGrid(const CarShape& s, bool fine) {
+  Grid g;
+  g.closed = true;
+  g.ring = 2 * kBodyHalf - 2;
+  std::vector<float> keys = {s.cowlZ, s.deckZ};
+  const float arch = s.wheelRadius + 0.07f;
+  for (float axle : {s.axleFront, s.axleRear}) {
+    const std::vector<float> at = fine ? std::vector<float>{1.0f, 0.93f, 0.75f, 0.45f, 0.0f}
+                                       : std::vector<float>{1.0f, 0.6f, 0.0f};
+    for (float f : at) {
+      keys.push_back(axle - arch * f);
+      keys.push_back(axle + arch * f);
+    }
+  }
+  const std::vector<float> ends = fine ? std::vector<float>{0.012f, 0.035f, 0.07f, 0.12f, 0.19f, 0.28f}
+                                       : std::vector<float>{0.03f, 0.12f};
+  for (float e : ends) {
+    keys.push_back(s.front - e);
+    keys.push_back(s.rear + e);
+  }
+  if (s.HasDoors() && fine) {
+    keys.push_back(s.doorFrontZ);
+    keys.push_back(s.doorRearZ);
+  }
+  if (s.HasBed()) {
+    for (float k : {s.bedFrontZ, s.bedFrontZ + 0.025f, s.bedRearZ, s.bedRearZ - 0.025f}) keys.push_back(k);
+  }
+  g.z = Stations(s.rear, s.front, fine ? 0.14f : 0.45f, keys);
+  g.p.resize(static_cast<std::size_t>(g.Stations() * g.ring));
+  for (int i = 0; i < g.Stations(); ++i) {
+    const auto half = BodySection(s, g.z[static_cast<std::size_t>(i)]);
+    for (int k = 0; k < kBodyHalf; ++k) {
+      g.P(i, k) = glm::vec3(half[static_cast<std::size_t>(k)], g.z[static_cast<std::size_t>(i)]);
+      if (k > 0 && k < kBodyHalf - 1)
+        g.P(i, g.ring - k) = glm::vec3(-half[static_cast<std::size_t>(k)].x, half[static_cast<std::size_t>(k)].y,
+                                       g.z[static_cast<std::size_t>(i)]);
+    }
+  }
+  Normals(g);
+  return g;
+}
+
+Grid GlassGrid(const CarShape& s, bool fine) {
+  Grid g;
+  g.closed = false;
+  g.ring = 2 * kGlassHalf - 1;
+  std::vector<float> keys = {s.roofFrontZ, s.roofRearZ, s.sideGlassRearZ};
+  if (s.bPillar) {
+    keys.push_back(s.bPillarZ);
+    keys.push_back(s.bPillarZ + 0.09f);
+  }
+  if (s.HasDoors()) {
+    keys.push_back(s.doorFrontZ);
+    keys.push_back(s.doorRearZ);
+  }
+  for (float e : {0.02f, 0.06f}) {
+    keys.push_back(s.cowlZ - e);
+    keys.push_back(s.deckZ + e);
+  }
+  g.z = Stations(s.deckZ, s.cowlZ, fine ? 0.12f : 0.4f, keys);
+  g.p.resize(static_cast<std::size_t>(g.Stations() * g.ring));
+  for (int i = 0; i < g.Stations(); ++i) {
+    const float z = g.z[static_cast<std::size_t>(i)];
+    const auto half = GlassSection(s, z);
+    for (int k = 0; k < kGlassHalf; ++k) {
+      g.P(i, k) = glm::vec3(half[static_cast<std::size_t>(k)], z);
+      g.P(i, g.ring - 1 - k) = glm::vec3(-half[static_cast<std::size_t>(k)].x, half[static_cast<std::size_t>(k)].y, z);
+    }
+  }
+  Normals(g);
+  return g;
+}
+
+bool InDoor(const CarShape& s, float z) { return s.HasDoors() && z < s.doorFrontZ && z > s.doorRearZ; }
+
+// What a cell of the glasshouse is.
+enum class Pane { Trim, Paint, Glass, DoorGlass };
+Pane GlassCell(const CarShape& s, int segment, float z) {
+  if (segment == 0) return Pane::Trim;
+  if (segment >= 3 && segment <= 5) return Pane::Paint; // roof rails and the pillars along the screens
+  if (segment >= 6) return z > s.roofFrontZ - 0.01f || z < s.roofRearZ + 0.01f ? Pane::Glass : Pane::Paint;
+  // The side windows.
+  if (z < s.sideGlassRearZ) return Pane::Paint;
+  if (s.bPillar && z > s.bPillarZ && z < s.bPillarZ + 0.09f) return Pane::Trim;
+  return InDoor(s, z) ? Pane::DoorGlass : Pane::Glass;
+}
+
+// The front or rear face: strips between the two halves of the end section.
+void Cap(Mesh& m, const Grid& g, int i, float facing) {
+  const glm::vec3 n(0.0f, 0.0f, facing);
+  for (int k = 0; k + 1 < kBodyHalf; ++k) {
+    const int kr0 = k, kr1 = k + 1;
+    const int kl0 = k == 0 ? 0 : g.ring - k;
+    const int kl1 = k + 1 == kBodyHalf - 1 ? kBodyHalf - 1 : g.ring - (k + 1);
+    const glm::vec4 c = k < 3 ? kUnder : kPaint;
+    const Vertex a{g.P(i, kr0), n, {}, c}, b{g.P(i, kr1), n, {}, c}, d{g.P(i, kl1), n, {}, c}, e{g.P(i, kl0), n, {}, c};
+    const glm::vec3 f1 = glm::cross(b.position - a.position, d.position - a.position);
+    if (glm::dot(f1, f1) > 1e-14f) m.AddTriangle(a, b, d);
+    const glm::vec3 f2 = glm::cross(d.position - a.position, e.position - a.position);
+    if (glm::dot(f2, f2) > 1e-14f) m.AddTriangle(a, d, e);
+  }
+}
+
+glm::mat4 Place(glm::vec3 at, float yawRadians, glm::vec3 size) {
+  return glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), at), yawRadians, glm::vec3(0, 1, 0)), size);
+}
+
+// Where the rounded end meets height-independent x, and the slope of the plan there.
+float EndZ(const CarShape& s, float x, bool frontEnd, float* yaw) {
+  const float w = s.width * 0.5f;
+  const float r = std::min(frontEnd ? s.planRound : s.planRoundRear, w);
+  const float dx = std::clamp(x - (w - r), 0.0f, r * 0.98f);
+  const float back = r - std::sqrt(r * r - dx * dx);
+  if (yaw) *yaw = std::atan2(dx, std::sqrt(r * r - dx * dx)) * (frontEnd ? 1.0f : -1.0f);
+  return frontEnd ? s.front - back : s.rear + back;
+}
+
+void Lamps(Mesh& m, const CarShape& s, bool frontEnd, float width, float tall, float height, float inset,
+           float depth, glm::vec4 colour, bool fine = true) {
+  const Mesh lens = fine ? Primitives::Sphere(4, 12) : Primitives::Box();
+  const float w = s.width * 0.5f;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = w - inset - width * 0.5f;
+    float yaw = 0.0f;
+    const float z = EndZ(s, x, frontEnd, &yaw) + (frontEnd ? -depth * 0.3f : depth * 0.3f);
+    m.Append(lens, Place({side * x, height, z}, side * yaw, {width, tall, depth}), colour);
+  }
+}
+
+void Extras(Mesh& m, const CarShape& s) {
+  const Mesh box = Primitives::Box();
+  const float noseW = s.HalfWidth(s.front), tailW = s.HalfWidth(s.rear);
+  // Grille between the headlamps, an air intake below it, a diffuser at the back.
+  m.Append(box, Place({0.0f, s.headLightHeight - s.headLightTall * 0.2f, s.front - 0.014f}, 0.0f,
+                      {noseW * 1.0f, s.headLightTall * 0.8f, 0.05f}),
+           kTrim);
+  m.Append(box, Place({0.0f, s.Bottom(s.front) + 0.05f, s.front - 0.01f}, 0.0f, {noseW * 1.5f, 0.06f, 0.05f}), kTrim);
+  m.Append(box, Place({0.0f, s.Bottom(s.rear) + 0.04f, s.rear + 0.01f}, 0.0f, {tailW * 1.5f, 0.06f, 0.05f}), kTrim);
+  // Door mirrors at the foot of the windscreen, on short stalks from the beltline.
+  const float mz = s.cowlZ - 0.22f, my = s.Top(mz) + 0.08f, mx = s.HalfWidth(mz);
+  for (float side : {-1.0f, 1.0f}) {
+    m.Append(box, Place({side * (mx + 0.01f), my, mz}, 0.0f, {0.07f, 0.09f, 0.15f}), kPaint);
+    m.Append(box, Place({side * (mx - 0.06f), my - 0.04f, mz + 0.01f}, 0.0f, {0.12f, 0.03f, 0.05f}), kTrim);
+  }
+}
+
+void BodyCells(Mesh& m, const CarShape& s, const Grid& g) {
+  Writer w(m);
+  for (int i = 0; i + 1 < g.Stations(); ++i) {
+    const float z = 0.5f * (g.z[static_cast<std::size_t>(i)] + g.z[static_cast<std::size_t>(i + 1)]);
+    const bool bed = BedDepthAt(s, z) > 0.0f;
+    for (int j = 0; j < g.Cells(); ++j) {
+      const int seg = SegmentOf(g, j, kBodyHalf).index;
+      if (seg <= 3)
+        w.Cell(g, 0, i, j, kUnder, 1);
+      else if (bed && seg >= 11)
+        w.Cell(g, 0, i, j, kBed, 2);
+      else
+        w.Cell(g, 0, i, j, kPaint, 0);
+    }
+  }
+  Cap(m, g, 0, -1.0f);
+  Cap(m, g, g.Stations() - 1, 1.0f);
+}
+
+void GlassCells(Mesh& m, const CarShape& s, const Grid& g, bool panes, bool frame, bool doorPanes, glm::vec4 glass) {
+  Writer w(m);
+  for (int i = 0; i + 1 < g.Stations(); ++i) {
+    const float z = 0.5f * (g.z[static_cast<std::size_t>(i)] + g.z[static_cast<std::size_t>(i + 1)]);
+    for (int j = 0; j < g.Cells(); ++j) {
+      const Pane p = GlassCell(s, SegmentOf(g, j, kGlassHalf).index, z);
+      if (frame && p == Pane::Trim) w.Cell(g, 1, i, j, kTrim, 1);
+      if (frame && p == Pane::Paint) w.Cell(g, 1, i, j, kPaint, 0);
+      if ((panes && p == Pane::Glass) || (doorPanes && p == Pane::DoorGlass)) w.Cell(g, 1, i, j, glass, 2);
+    }
+  }
+}
+
+void DoorCells(Mesh& m, const CarShape& s, bool right, bool window) {
+  const glm::vec3 hinge(right ? -s.HingeX() : s.HingeX(), s.HingeY(), s.doorFrontZ);
+  if (!s.HasDoors()) return;
+  if (window) {
+    const Grid g = GlassGrid(s, true);
+    Writer w(m, hinge, 0.004f);
+    for (int i = 0; i + 1 < g.Stations(); ++i) {
+      const float z = 0.5f * (g.z[static_cast<std::size_t>(i)] + g.z[static_cast<std::size_t>(i + 1)]);
+      for (int j = 0; j < g.Cells(); ++j) {
+        const Segment seg = SegmentOf(g, j, kGlassHalf);
+        if (seg.right == right && GlassCell(s, seg.index, z) == Pane::DoorGlass) w.Cell(g, 1, i, j, kGlass, 2);
+      }
+    }
+    return;
+  }
+  const Grid g = BodyGrid(s, true);
+  Writer w(m, hinge, 0.005f);
+  for (int i = 0; i + 1 < g.Stations(); ++i) {
+    const float z = 0.5f * (g.z[static_cast<std::size_t>(i)] + g.z[static_cast<std::size_t>(i + 1)]);
+    if (!InDoor(s, z)) continue;
+    for (int j = 0; j < g.Cells(); ++j) {
+      const Segment seg = SegmentOf(g, j, kBodyHalf);
+      if (seg.right == right && seg.index >= 4 && seg.index <= 9) w.Cell(g, 0, i, j, kPaint, 0);
+    }
+  }
+}
+
+} // namespace
+
+std::optional<CarMeshBuilder::Part> CarMeshBuilder::PartNamed(const std::string& name) {
+  static const std::pair<const char*, Part> kNames[] = {
+      {"shell", Part::Shell},
+      {"glass", Part::Glass},
+      {"cabin", Part::Cabin},
+      {"body", Part::Body},
+      {"bodyFar", Part::BodyFar},
+      {"doorPanelLeft", Part::DoorPanelLeft},
+      {"doorPanelRight", Part::DoorPanelRight},
+      {"doorWindowLeft", Part::DoorWindowLeft},
+      {"doorWindowRight", Part::DoorWindowRight},
+      {"headLights", Part::HeadLights},
+      {"tailLights", Part::TailLights},
+      {"reverseLights", Part::ReverseLights},
+  };
+  for (const auto& [n, part] : kNames)
+    if (name == n) return part;
+  return std::nullopt;
+}
+
+Mesh CarMeshBuilder::Build(const CarShape& s, Part part) {
+  Mesh m(s.name);
+  switch (part) {
+  case Part::Shell:
+    BodyCells(m, s, BodyGrid(s, true));
+    GlassCells(m, s, GlassGrid(s, true), false, true, false, kGlass);
+    Extras(m, s);
+    break;
+  case Part::Glass:
+    GlassCells(m, s, GlassGrid(s, true), true, false, false, kGlass);
+    break;
+  case Part::Cabin:
+    GlassCells(m, s, GlassGrid(s, true), true, true, true, kDarkGlass);
+    break;
+  case Part::Body:
+  case Part::BodyFar: {
+    const bool fine = part == Part::Body;
+    BodyCells(m, s, BodyGrid(s, fine));
+    GlassCells(m, s, GlassGrid(s, fine), true, true, true, kDarkGlass);
+    if (fine) Extras(m, s);
+    Lamps(m, s, true, s.headLightWidth, s.headLightTall, s.headLightHeight, 0.06f, 0.1f, kHead, fine);
+    Lamps(m, s, false, s.tailLightWidth, s.tailLightTall, s.tailLightHeight, 0.05f, 0.08f, kTail, fine);
+    break;
+  }
+  case Part::DoorPanelLeft:
+  case Part::DoorPanelRight:
+    DoorCells(m, s, part == Part::DoorPanelRight, false);
+    break;
+  case Part::DoorWindowLeft:
+  case Part::DoorWindowRight:
+    DoorCells(m, s, part == Part::DoorWindowRight, true);
+    break;
+  case Part::HeadLights:
+    Lamps(m, s, true, s.headLightWidth, s.headLightTall, s.headLightHeight, 0.06f, 0.1f, kHead);
+    break;
+  case Part::TailLights:
+    Lamps(m, s, false, s.tailLightWidth, s.tailLightTall, s.tailLightHeight, 0.05f, 0.08f, kTail);
+    break;
+  case Part::ReverseLights:
+    Lamps(m, s, false, 0.1f, s.tailLightTall * 0.6f, s.tailLightHeight, 0.05f + s.tailLightWidth + 0.04f, 0.06f,
+          kReverse);
+    break;
+  }
+  m.Changed();
+  return m;
+}
+
+} // namespace render
