@@ -1,6 +1,7 @@
 #include "presentation/PresentationComponents.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "presentation/CarLights.h"
 #include "presentation/DisableObject.h"
 #include "presentation/DriverAnimator.h"
 #include "presentation/EnableAfterTime.h"
@@ -18,6 +19,7 @@
 void RegisterPresentationComponents() {
   auto& r = engine::TypeRegistry::Instance();
   r.Register<QualityManager>("QualityManager");
+  r.Register<CarLights>("CarLights");
   r.Register<GraphicsOptions>("GraphicsOptions");
   r.Register<MatColorAnimator>("MatColorAnimator");
   r.Register<SetColor>("SetColor");

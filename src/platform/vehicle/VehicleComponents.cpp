@@ -1,7 +1,6 @@
 #include "platform/vehicle/VehicleComponents.h"
 
 #include "platform/engine/TypeRegistry.h"
-#include "platform/vehicle/CarLights.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/Dashboard.h"
 #include "platform/vehicle/OnScreenControls.h"
@@ -23,7 +22,6 @@ void RegisterVehicleComponents() {
   r.Register<OnScreenWheel>("OnScreenWheel");
   r.Register<OnScreenControls>("OnScreenControls");
   r.Register<Dashboard>("Dashboard");
-  r.Register<CarLights>("CarLights");
 }
 
 } // namespace vehicle

@@ -11,7 +11,7 @@
 #include "platform/render/CarMeshBuilder.h"
 #include "platform/render/CarShape.h"
 #include "platform/render/MeshLibrary.h"
-#include "support/HeadlessEngine.h"
+#include "support/PlatformEngine.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void ExpectOutward(const render::Mesh& m) {
 }
 
 TEST(CarMeshBuilder, EveryVehicleHasItsPartsWoundOutwardsAndWithinItsFootprint) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   for (const char* car : kCars) {
     SCOPED_TRACE(car);
     const render::CarShape s = render::CarShape::Load(car);
@@ -69,7 +69,7 @@ TEST(CarMeshBuilder, EveryVehicleHasItsPartsWoundOutwardsAndWithinItsFootprint) 
 }
 
 TEST(CarMeshBuilder, LibraryMeshesNameAShapeAndAPartAndBadOnesAreLogged) {
-  testsupport::HeadlessEngine h;
+  testsupport::PlatformEngine h;
   render::MeshLibrary::Forget();
   const auto shell = render::MeshLibrary::Find("BodyShell_Saloon");
   ASSERT_TRUE(shell);

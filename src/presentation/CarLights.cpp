@@ -1,11 +1,9 @@
-#include "platform/vehicle/CarLights.h"
+#include "presentation/CarLights.h"
 
 #include "platform/engine/Object.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleController.h"
-
-namespace vehicle {
 
 void CarLights::Describe(engine::TypeBuilder<CarLights>& t) {
   t.Field("headLights", &CarLights::headLights)
@@ -20,12 +18,12 @@ void CarLights::Describe(engine::TypeBuilder<CarLights>& t) {
 }
 
 void CarLights::OnEnabled() {
-  controller_ = GetObject().GetComponent<VehicleController>();
+  controller_ = GetObject().GetComponent<vehicle::VehicleController>();
   OnLateFrame();
 }
 
 void CarLights::OnLateFrame() {
-  const VehicleController* car = controller_.Get();
+  const vehicle::VehicleController* car = controller_.Get();
   braking_ = car && car->IsBraking();
   reversing_ = car && car->IsReversing() && car->ForwardSpeed() < 0.5f;
   Glow(headLights.Get(), lightsOn ? headGlow : 0.0f);
@@ -40,5 +38,3 @@ void CarLights::Glow(engine::Object* lamp, float emission) {
   const std::shared_ptr<render::Material>& material = renderer->MaterialInstance();
   if (material->Emission() != emission) material->SetFloat(render::Material::kEmission, emission);
 }
-
-} // namespace vehicle

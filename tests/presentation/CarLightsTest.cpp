@@ -3,14 +3,57 @@
 
 #include <gtest/gtest.h>
 
-#include "VehicleTestScene.h"
+#include <memory>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/vehicle/CarLights.h"
+#include "platform/vehicle/CarBuilder.h"
+#include "platform/vehicle/PlayerInput.h"
+#include "platform/vehicle/ScriptedInput.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSettings.h"
+#include "presentation/CarLights.h"
+#include "support/HeadlessEngine.h"
 
 namespace {
 
-using namespace vehicle_test;
+constexpr double kStep = 1.0 / 50.0;
+
+// A car on a long flat strip, driven by a script, stepped one physics step per frame.
+struct Proving {
+  Proving() {
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    vehicle::VehicleSettings::Reset();
+    vehicle::PlayerInput::Instance().Clear();
+    engine::Object* g = run->CreateObject("Ground");
+    g->GetTransform().SetPosition({0, -0.5f, 1450});
+    g->AddComponent<physics::BoxCollider>()->SetSize({400, 1, 3000});
+    car = vehicle::CarBuilder::Build(run.engine(), vehicle::VehicleTuning{}, {0, 0.1f, 0});
+    car->SetUsePlayerInput(false);
+    script = std::make_shared<vehicle::ScriptedInput>();
+    car->SetInputSource(script);
+  }
+  ~Proving() { vehicle::VehicleSettings::Reset(); }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) run->Step(kStep);
+  }
+  void Seconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
+  template <class F>
+  void Until(F&& done, double limit) {
+    for (int n = 0; n < static_cast<int>(limit / kStep) && !done(); ++n) run->Step(kStep);
+  }
+
+  testsupport::HeadlessEngine run;
+  vehicle::VehicleController* car = nullptr;
+  std::shared_ptr<vehicle::ScriptedInput> script;
+};
+
+vehicle::DriveInput Throttle() { return {1, 0, 0, 0}; }
+vehicle::DriveInput Brake() { return {0, 1, 0, 0}; }
+vehicle::DriveInput Coast() { return {}; }
 
 engine::Object* Lamp(Proving& p, const char* name) {
   engine::Object* o = p.run->CreateObject(name);
@@ -23,16 +66,14 @@ float Glow(engine::Object* lamp) { return lamp->GetComponent<render::MeshRendere
 
 TEST(CarLights, RearLampsBrightenWhileBrakingAndReversingLampsLightBackwards) {
   Proving p;
-  p.Ground();
-  p.Car();
   engine::Object* head = Lamp(p, "HeadLights");
   engine::Object* tail = Lamp(p, "TailLights");
   engine::Object* back = Lamp(p, "ReverseLights");
-  auto* lights = p.car->GetObject().AddComponent<vehicle::CarLights>();
+  auto* lights = p.car->GetObject().AddComponent<CarLights>();
   lights->headLights = head;
   lights->tailLights = tail;
   lights->reverseLights = back;
-  auto drive = p.Drive();
+  auto& drive = p.script;
   p.Seconds(0.5);
 
   drive->Hold(Throttle());

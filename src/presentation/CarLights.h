@@ -15,10 +15,9 @@
 namespace engine {
 class Object;
 }
-
 namespace vehicle {
-
 class VehicleController;
+}
 
 class CarLights : public engine::Component {
 public:
@@ -44,9 +43,7 @@ public:
 private:
   void Glow(engine::Object* lamp, float emission);
 
-  engine::Ref<VehicleController> controller_;
+  engine::Ref<vehicle::VehicleController> controller_;
   bool braking_ = false;
   bool reversing_ = false;
 };
-
-} // namespace vehicle
