@@ -37,6 +37,7 @@
 #include "platform/input/SdlInputBridge.h"
 #include "platform/render/GraphicsMemory.h"
 #include "platform/render/Renderer.h"
+#include "platform/traffic/CityTextures.h"
 #include "platform/render/SpriteSynth.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiScreen.h"
@@ -101,6 +102,8 @@ render::Renderer* OpenWindow(render::Window& window, const render::Window::Optio
   });
   ui::UiScreen::Of(engine).SetSize(glm::vec2(window.DrawableSize()));
   render::Renderer* renderer = engine.AddSystem<render::Renderer>(window);
+  // The city's pictures are painted meanwhile, ready when the driving scene is entered.
+  if (renderer->Ready()) traffic::CityTextures::PaintAhead();
   return renderer->Ready() ? renderer : nullptr;
 }
 

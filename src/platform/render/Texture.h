@@ -35,6 +35,9 @@ public:
   // atlases), a third less memory and upload.
   bool mipmaps = true;
   bool repeat = true;
+  // Smooth sampling blends the two nearest mip levels (trilinear); off, it reads the nearest
+  // level only: half the texel reads, for large surfaces a software rasteriser fills often.
+  bool blendMipLevels = true;
   // Whether the master texture limit applies (not to text: glyphs halved are unreadable).
   bool followsTextureLimit = true;
 

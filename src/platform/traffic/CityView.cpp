@@ -1,9 +1,14 @@
 #include "platform/traffic/CityView.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec4.hpp>
@@ -13,8 +18,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/Renderer.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/CityLayout.h"
+#include "platform/traffic/CityTextures.h"
 
 namespace traffic {
 namespace {
@@ -28,24 +35,17 @@ constexpr float kSidewalkY = 0.08f; // a kerb above the road (its face drawn alo
 constexpr float kLotY = kSidewalkY; // level with the sidewalk: no gap shows where they meet
 constexpr float kBayY = kLotY + 0.02f;
 
-const glm::vec4 kGrass{0.30f, 0.45f, 0.22f, 1.0f};
-const glm::vec4 kAsphalt{0.16f, 0.16f, 0.18f, 1.0f};
-const glm::vec4 kSidewalk{0.60f, 0.59f, 0.56f, 1.0f};
-const glm::vec4 kKerb{0.50f, 0.49f, 0.47f, 1.0f};
-const glm::vec4 kPlaza{0.47f, 0.46f, 0.43f, 1.0f};
-const glm::vec4 kLot{0.36f, 0.52f, 0.27f, 1.0f};
-const glm::vec4 kDriftPad{0.24f, 0.24f, 0.27f, 1.0f};
-const glm::vec4 kParking{0.30f, 0.30f, 0.32f, 1.0f};
-const glm::vec4 kStunt{0.70f, 0.60f, 0.40f, 1.0f};
-const glm::vec4 kOpen{0.40f, 0.55f, 0.30f, 1.0f};
-const glm::vec4 kPaint{0.92f, 0.92f, 0.86f, 1.0f};
+// Tints of the ground's tiles (the pictures carry the colours).
+const glm::vec4 kGrass{0.95f, 1.0f, 0.95f, 1.0f};
+const glm::vec4 kAsphalt{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kSidewalk{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kKerb{0.66f, 0.65f, 0.63f, 1.0f};
+const glm::vec4 kPlaza{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kDriftPad{0.85f, 0.85f, 0.90f, 1.0f};
+const glm::vec4 kParking{0.95f, 0.95f, 0.97f, 1.0f};
+const glm::vec4 kStunt{1.0f, 0.86f, 0.62f, 1.0f};
+const glm::vec4 kPaint{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kRamp{0.90f, 0.52f, 0.12f, 1.0f};
-
-const glm::vec4 kFacades[] = {
-    {0.78f, 0.72f, 0.60f, 1.0f}, {0.62f, 0.30f, 0.24f, 1.0f}, {0.55f, 0.57f, 0.60f, 1.0f}, {0.40f, 0.46f, 0.55f, 1.0f},
-    {0.86f, 0.82f, 0.72f, 1.0f}, {0.72f, 0.45f, 0.30f, 1.0f}, {0.34f, 0.36f, 0.40f, 1.0f}, {0.70f, 0.64f, 0.48f, 1.0f},
-    {0.50f, 0.60f, 0.56f, 1.0f}, {0.82f, 0.80f, 0.78f, 1.0f},
-};
 
 std::uint32_t Mix(std::uint32_t x) {
   x ^= x >> 16;
@@ -56,34 +56,60 @@ std::uint32_t Mix(std::uint32_t x) {
   return x;
 }
 
-glm::vec4 LotColour(const CityLayout::Block* block) {
-  if (!block) return kLot;
-  if (block->use == CityLayout::BlockUse::Buildings) return kPlaza;
-  if (block->purpose == "drift") return kDriftPad;
-  if (block->purpose == "parking") return kParking;
-  if (block->purpose == "stunt") return kStunt;
-  return kOpen;
-}
-
-// A flat rectangle of `colour` at height `y`, facing up, its texture coordinates the ground's
-// own (one unit a metre), so every flat part could share one ground texture.
-void Flat(render::Mesh& into, glm::vec2 min, glm::vec2 max, float y, const glm::vec4& colour) {
+// A flat rectangle at height `y`, facing up, tinted `colour`, its texture coordinates the
+// ground's own divided by `metres` (one repeat of a ground picture), so the pattern runs on
+// seamlessly from piece to piece and block to block, however long the piece.
+void Flat(render::Mesh& into, glm::vec2 min, glm::vec2 max, float y, float metres, const glm::vec4& colour) {
   if (max.x <= min.x || max.y <= min.y) return;
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
-  const auto v = [&](float x, float z) { return render::Vertex{{x, y, z}, up, {x, z}, colour}; };
+  const auto v = [&](float x, float z) { return render::Vertex{{x, y, z}, up, glm::vec2(x, z) / metres, colour}; };
   into.AddQuad(v(min.x, min.y), v(max.x, min.y), v(max.x, max.y), v(min.x, max.y));
 }
 
-// A rectangle of paint: centre and size on the ground (x, z), on the road unless told.
+// A block's ground, one mesh per picture: asphalt (roads, crossings, the drift pad and the car
+// park), paving (sidewalks, kerbs, the lots between buildings, the stunt park's sand), grass,
+// and the road paint (plain colour, no picture).
+struct Ground {
+  render::Mesh asphalt{"CityAsphalt"}, paving{"CityPaving"}, grass{"CityGrass"}, paint{"CityPaint"};
+  void Asphalt(glm::vec2 min, glm::vec2 max, const glm::vec4& c = kAsphalt) {
+    Flat(asphalt, min, max, kRoadY, CityTextures::kAsphaltMetres, c);
+  }
+  void Paving(glm::vec2 min, glm::vec2 max, float y, const glm::vec4& c) {
+    Flat(paving, min, max, y, CityTextures::kPavingMetres, c);
+  }
+  void Grass(glm::vec2 min, glm::vec2 max, float y) { Flat(grass, min, max, y, CityTextures::kGrassMetres, kGrass); }
+};
+
+// The ground of a block's lot: paving between buildings, asphalt for the drift pad and the
+// car park, sand for the stunt park, grass for an empty lot.
+void Lot(Ground& into, const CityLayout::Block* block, const CityLayout::Rect& r) {
+  if (!block || (block->use == CityLayout::BlockUse::Open && block->purpose != "drift" && block->purpose != "parking" &&
+                 block->purpose != "stunt")) {
+    into.Grass(r.min, r.max, kLotY);
+  } else if (block->use == CityLayout::BlockUse::Buildings) {
+    into.Paving(r.min, r.max, kLotY, kPlaza);
+  } else if (block->purpose == "stunt") {
+    into.Paving(r.min, r.max, kLotY, kStunt);
+  } else {
+    Flat(into.asphalt, r.min, r.max, kLotY, CityTextures::kAsphaltMetres, block->purpose == "drift" ? kDriftPad : kParking);
+  }
+}
+
+// A rectangle of paint: centre and size on the ground (x, z), on the road unless told. Each
+// mark a shade of its own, as paint wears unevenly.
 void Paint(render::Mesh& into, glm::vec2 centre, glm::vec2 size, float y = kMarkingY) {
   if (size.x <= 0 || size.y <= 0) return;
-  Flat(into, centre - size * 0.5f, centre + size * 0.5f, y, kPaint);
+  const std::uint32_t h = Mix(static_cast<std::uint32_t>(centre.x * 10.0f) * 92821U ^ static_cast<std::uint32_t>(centre.y * 10.0f));
+  const float wear = 0.86f + 0.1f * static_cast<float>(h % 100) / 100.0f;
+  Flat(into, centre - size * 0.5f, centre + size * 0.5f, y, 1.0f, kPaint * glm::vec4(wear, wear, wear * 0.97f, 1.0f));
 }
 
 // The kerb's faces round a block, from the road up to the sidewalk, facing outwards.
 void Kerb(render::Mesh& into, const CityLayout::Rect& r) {
   const auto face = [&](glm::vec2 a, glm::vec2 b, glm::vec3 n) {
-    const auto v = [&](glm::vec2 p, float y) { return render::Vertex{{p.x, y, p.y}, n, {p.x + p.y, y}, kKerb}; };
+    const auto v = [&](glm::vec2 p, float y) {
+      return render::Vertex{{p.x, y, p.y}, n, glm::vec2(p.x + p.y, y) / CityTextures::kPavingMetres, kKerb};
+    };
     into.AddQuad(v(a, kRoadY), v(b, kRoadY), v(b, kSidewalkY), v(a, kSidewalkY));
   };
   face(r.min, {r.max.x, r.min.y}, {0, 0, -1});
@@ -142,6 +168,182 @@ void ParkingBays(render::Mesh& into, const CityLayout::Rect& lot) {
       Paint(into, {x, z}, {0.12f, kBayDepth}, kBayY);
 }
 
+// --- Buildings: walls laid floor by floor from the facade atlas, roofs with parapets and
+// what stands on them. A building is one to three stacked masses (a box; a box with a setback
+// near the top; a podium of shops with a tower on it), never outside the layout's box, which
+// is what the city collides with.
+
+const glm::vec3 kTints[] = {{1.0f, 1.0f, 1.0f},   {1.0f, 0.93f, 0.85f}, {0.90f, 0.95f, 1.0f}, {0.95f, 1.0f, 0.92f},
+                            {1.0f, 0.88f, 0.86f}, {0.86f, 0.87f, 0.90f}, {1.0f, 0.97f, 0.80f}, {0.82f, 0.92f, 0.92f}};
+
+float Unit(std::uint32_t h) { return static_cast<float>(h & 0xffffU) / 65536.0f; }
+
+// A box of plain concrete (or gravel) from the roof row: four sides and its top.
+void RoofBox(render::Mesh& m, glm::vec2 centre, glm::vec2 half, float y0, float y1, glm::vec2 u, const glm::vec4& colour) {
+  const glm::vec2 v = CityTextures::RoofRow();
+  const glm::vec3 lo(centre.x - half.x, y0, centre.y - half.y), hi(centre.x + half.x, y1, centre.y + half.y);
+  const auto q = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+    m.AddQuad({a, n, {u.x, v.x}, colour}, {b, n, {u.y, v.x}, colour}, {c, n, {u.y, v.y}, colour}, {d, n, {u.x, v.y}, colour * 1.05f});
+  };
+  q({lo.x, y0, lo.z}, {hi.x, y0, lo.z}, {hi.x, y1, lo.z}, {lo.x, y1, lo.z}, {0, 0, -1});
+  q({hi.x, y0, hi.z}, {lo.x, y0, hi.z}, {lo.x, y1, hi.z}, {hi.x, y1, hi.z}, {0, 0, 1});
+  q({lo.x, y0, hi.z}, {lo.x, y0, lo.z}, {lo.x, y1, lo.z}, {lo.x, y1, hi.z}, {-1, 0, 0});
+  q({hi.x, y0, lo.z}, {hi.x, y0, hi.z}, {hi.x, y1, hi.z}, {hi.x, y1, lo.z}, {1, 0, 0});
+  q({lo.x, y1, lo.z}, {hi.x, y1, lo.z}, {hi.x, y1, hi.z}, {lo.x, y1, hi.z}, {0, 1, 0});
+}
+
+// A water tank on the roof: an eight-sided barrel with a cone lid on a low base.
+void WaterTank(render::Mesh& m, glm::vec2 at, float y, float radius, float height) {
+  const glm::vec4 wood{0.56f, 0.40f, 0.27f, 1.0f}, lid{0.32f, 0.30f, 0.30f, 1.0f};
+  const glm::vec2 u = CityTextures::RoofPlainU(), v = CityTextures::RoofRow();
+  RoofBox(m, at, glm::vec2(radius * 0.8f), y, y + 0.8f, u, {0.45f, 0.45f, 0.46f, 1.0f});
+  const float b = y + 0.8f, t = b + height;
+  constexpr int kSides = 8;
+  for (int i = 0; i < kSides; ++i) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / kSides;
+    const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / kSides;
+    const glm::vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
+    const glm::vec3 p0 = glm::vec3(at.x, 0, at.y) + d0 * radius, p1 = glm::vec3(at.x, 0, at.y) + d1 * radius;
+    const glm::vec3 n = glm::normalize(d0 + d1);
+    const float shade = (i % 2) ? 0.92f : 1.0f;
+    m.AddQuad({{p0.x, b, p0.z}, n, {u.x, v.x}, wood * shade}, {{p1.x, b, p1.z}, n, {u.y, v.x}, wood * shade},
+              {{p1.x, t, p1.z}, n, {u.y, v.y}, wood * shade}, {{p0.x, t, p0.z}, n, {u.x, v.y}, wood * shade});
+    const glm::vec3 apex(at.x, t + radius * 0.5f, at.y);
+    const glm::vec3 ln = glm::normalize(n + glm::vec3(0, 1.2f, 0));
+    m.AddTriangle({{p0.x, t, p0.z}, ln, {u.x, v.x}, lid}, {{p1.x, t, p1.z}, ln, {u.y, v.x}, lid}, {apex, ln, {u.x, v.y}, lid});
+  }
+}
+
+struct Mass {
+  glm::vec2 centre, half; // footprint
+  int floor0, floor1;     // floors [floor0, floor1)
+};
+
+// The walls of one mass, a quad per floor and side: whole window bays across each side, the
+// bays of each floor shifted so lit windows do not line up, shops on the ground floor and the
+// foot of the wall darkened where it meets the ground.
+void Walls(render::Mesh& m, const Mass& mass, float floorHeight, int style, const glm::vec4& tint, std::uint32_t h) {
+  const glm::vec2 lo = mass.centre - mass.half, hi = mass.centre + mass.half;
+  const struct {
+    glm::vec2 a, b;
+    glm::vec3 n;
+  } sides[] = {{{lo.x, lo.y}, {hi.x, lo.y}, {0, 0, -1}},
+               {{hi.x, hi.y}, {lo.x, hi.y}, {0, 0, 1}},
+               {{lo.x, hi.y}, {lo.x, lo.y}, {-1, 0, 0}},
+               {{hi.x, lo.y}, {hi.x, hi.y}, {1, 0, 0}}};
+  const float bay = CityTextures::BayWidth(style);
+  for (int s = 0; s < 4; ++s) {
+    const auto& side = sides[s];
+    const float length = glm::length(side.b - side.a);
+    const float bays = std::max(1.0f, std::round(length / bay));
+    for (int f = mass.floor0; f < mass.floor1; ++f) {
+      const bool shops = f == 0;
+      const glm::vec2 v = CityTextures::FacadeRow(style, shops);
+      const float u0 = static_cast<float>(Mix(h + static_cast<std::uint32_t>(s * 977 + f * 131)) % CityTextures::kBays) /
+                       static_cast<float>(CityTextures::kBays);
+      const float u1 = u0 + bays / static_cast<float>(CityTextures::kBays);
+      const float y0 = static_cast<float>(f) * floorHeight, y1 = y0 + floorHeight;
+      const glm::vec4 foot = f == 0 ? tint * glm::vec4(0.62f, 0.62f, 0.62f, 1.0f) : tint;
+      const glm::vec4 top = f == 0 ? tint * glm::vec4(0.95f, 0.95f, 0.95f, 1.0f) : tint;
+      m.AddQuad({{side.a.x, y0, side.a.y}, side.n, {u0, v.x}, foot}, {{side.b.x, y0, side.b.y}, side.n, {u1, v.x}, foot},
+                {{side.b.x, y1, side.b.y}, side.n, {u1, v.y}, top}, {{side.a.x, y1, side.a.y}, side.n, {u0, v.y}, top});
+    }
+  }
+}
+
+// The roof of a mass at `y`: gravel inside a parapet in the wall's colour.
+void Roof(render::Mesh& m, const Mass& mass, float y, int style, const glm::vec4& tint) {
+  const glm::vec2 v = CityTextures::RoofRow(), gravel = CityTextures::RoofGravelU(), plain = CityTextures::RoofPlainU();
+  constexpr float kRim = 0.3f, kRise = 0.6f;
+  const glm::vec2 lo = mass.centre - mass.half, hi = mass.centre + mass.half;
+  const glm::vec3 up(0, 1, 0);
+  const glm::vec4 grey{0.9f, 0.9f, 0.9f, 1.0f};
+  m.AddQuad({{lo.x, y, lo.y}, up, {gravel.x, v.x}, grey}, {{hi.x, y, lo.y}, up, {gravel.y, v.x}, grey},
+            {{hi.x, y, hi.y}, up, {gravel.y, v.y}, grey}, {{lo.x, y, hi.y}, up, {gravel.x, v.y}, grey});
+  const glm::vec4 wall = glm::vec4(CityTextures::WallColour(style), 1.0f) * tint * 1.15f;
+  const glm::vec4 wallShade = wall * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+  // Outside faces of the parapet, its top, and the inside faces.
+  const glm::vec2 ilo = lo + glm::vec2(kRim), ihi = hi - glm::vec2(kRim);
+  const float t = y + kRise;
+  const auto wallQuad = [&](glm::vec2 a, glm::vec2 b, float y0, float y1, glm::vec3 n, const glm::vec4& c) {
+    m.AddQuad({{a.x, y0, a.y}, n, {plain.x, v.x}, c}, {{b.x, y0, b.y}, n, {plain.y, v.x}, c},
+              {{b.x, y1, b.y}, n, {plain.y, v.y}, c}, {{a.x, y1, a.y}, n, {plain.x, v.y}, c});
+  };
+  wallQuad({lo.x, lo.y}, {hi.x, lo.y}, y, t, {0, 0, -1}, wall);
+  wallQuad({hi.x, hi.y}, {lo.x, hi.y}, y, t, {0, 0, 1}, wall);
+  wallQuad({lo.x, hi.y}, {lo.x, lo.y}, y, t, {-1, 0, 0}, wall);
+  wallQuad({hi.x, lo.y}, {hi.x, hi.y}, y, t, {1, 0, 0}, wall);
+  wallQuad({ilo.x, ilo.y}, {ihi.x, ilo.y}, y, t, {0, 0, 1}, wallShade);
+  wallQuad({ihi.x, ihi.y}, {ilo.x, ihi.y}, y, t, {0, 0, -1}, wallShade);
+  wallQuad({ilo.x, ihi.y}, {ilo.x, ilo.y}, y, t, {1, 0, 0}, wallShade);
+  wallQuad({ihi.x, ilo.y}, {ihi.x, ihi.y}, y, t, {-1, 0, 0}, wallShade);
+  const auto cap = [&](glm::vec2 a, glm::vec2 b) {
+    m.AddQuad({{a.x, t, a.y}, up, {plain.x, v.x}, wall}, {{b.x, t, a.y}, up, {plain.y, v.x}, wall},
+              {{b.x, t, b.y}, up, {plain.y, v.y}, wall}, {{a.x, t, b.y}, up, {plain.x, v.y}, wall});
+  };
+  cap(lo, {hi.x, ilo.y});
+  cap({lo.x, ihi.y}, hi);
+  cap({lo.x, ilo.y}, {ilo.x, ihi.y});
+  cap({ihi.x, ilo.y}, {hi.x, ihi.y});
+}
+
+// What stands on the top roof: plant boxes, a stair house, now and then a water tank.
+void RoofDetails(render::Mesh& m, const Mass& mass, float y, std::uint32_t h) {
+  const glm::vec2 room = mass.half - glm::vec2(1.2f);
+  if (room.x < 1.5f || room.y < 1.5f) return;
+  const glm::vec2 plain = CityTextures::RoofPlainU();
+  const int boxes = 1 + static_cast<int>(Mix(h) % 3);
+  for (int i = 0; i < boxes; ++i) {
+    const std::uint32_t k = Mix(h + static_cast<std::uint32_t>(i) * 7919U);
+    const glm::vec2 half(std::min(room.x * 0.5f, 0.8f + Unit(k) * 1.8f), std::min(room.y * 0.5f, 0.8f + Unit(k >> 16) * 1.6f));
+    const glm::vec2 span = room - half;
+    const glm::vec2 at = mass.centre + glm::vec2((Unit(k >> 5) * 2 - 1) * span.x, (Unit(k >> 11) * 2 - 1) * span.y);
+    const float g = 0.62f + Unit(k >> 3) * 0.25f;
+    RoofBox(m, at, half, y, y + 1.0f + Unit(k >> 7) * 1.8f, plain, {g, g, g * 1.02f, 1.0f});
+  }
+  if (Mix(h * 31U) % 3 == 0 && room.x > 3.0f && room.y > 3.0f) {
+    const glm::vec2 at = mass.centre + glm::vec2(room.x - 1.8f, -(room.y - 1.8f));
+    WaterTank(m, at, y, 1.3f, 2.2f);
+  }
+}
+
+// One building of the layout into its block's mesh.
+void AddBuilding(render::Mesh& m, const CityLayout::Building& g, std::uint32_t h) {
+  // Tall ones are more often glass, dark or concrete offices.
+  const int style = g.height > 34.0f ? static_cast<int>(std::array{2, 5, 3, 2, 0, 1}[Mix(h) % 6])
+                                     : static_cast<int>(Mix(h) % CityTextures::kStyles);
+  const glm::vec3 tintRgb = kTints[Mix(h + 1) % (sizeof(kTints) / sizeof(kTints[0]))] * (0.9f + 0.1f * Unit(Mix(h + 2)));
+  const glm::vec4 tint(tintRgb, 1.0f);
+  const int floors = std::max(1, static_cast<int>(std::round(g.height / CityTextures::FloorHeight(style))));
+  const float floorHeight = g.height / static_cast<float>(floors);
+  const glm::vec2 centre(g.x, g.z), half(g.width * 0.5f, g.depth * 0.5f);
+  const float narrow = std::min(g.width, g.depth);
+  const float pick = Unit(Mix(h + 3));
+  std::vector<Mass> masses;
+  if (floors >= 8 && narrow >= 16.0f && pick < 0.5f) {
+    // Shops on a podium, the tower set back from its edges.
+    const int podium = 2 + static_cast<int>(Mix(h + 4) % 2);
+    const float inset = std::clamp(narrow * 0.18f, 2.0f, 6.0f);
+    masses.push_back({centre, half, 0, podium});
+    masses.push_back({centre, half - glm::vec2(inset), podium, floors});
+  } else if (floors >= 6 && narrow >= 10.0f && pick < 0.85f) {
+    // The top floors stepped back.
+    const int step = std::max(2, static_cast<int>(std::round(static_cast<float>(floors) * 0.72f)));
+    const float inset = std::clamp(narrow * 0.1f, 1.0f, 2.5f);
+    masses.push_back({centre, half, 0, step});
+    masses.push_back({centre, half - glm::vec2(inset), step, floors});
+  } else {
+    masses.push_back({centre, half, 0, floors});
+  }
+  for (std::size_t i = 0; i < masses.size(); ++i) {
+    const Mass& mass = masses[i];
+    Walls(m, mass, floorHeight, style, tint, h + static_cast<std::uint32_t>(i) * 17U);
+    const float top = static_cast<float>(mass.floor1) * floorHeight;
+    Roof(m, mass, top, style, tint);
+    if (i + 1 == masses.size()) RoofDetails(m, mass, top, h);
+  }
+}
+
 } // namespace
 
 void CityView::Describe(engine::TypeBuilder<CityView>& t) { t.Field("shadows", &CityView::shadows_); }
@@ -180,6 +382,9 @@ void CityView::Rebuild() {
 
   engine::Engine& e = GetEngine();
   engine::Object& self = GetObject();
+  // The pictures are painted only when something will draw them.
+  const bool drawn = e.GetSystem<render::Renderer>() != nullptr;
+  if (drawn) CityTextures::Ensure();
   const auto part = [&](const std::string& name, const std::string& mesh, const glm::vec4& colour, const glm::vec3& at,
                         const glm::vec3& scale, bool shadows, float headingDegrees = 0) {
     engine::Object* o = e.CreateObject(name, self.GetScene());
@@ -194,80 +399,96 @@ void CityView::Rebuild() {
     return r;
   };
 
+  // One renderer per non-empty mesh, drawn with its picture (plain colour for the paint).
+  const auto ground = [&](render::Mesh& mesh, const char* texture) {
+    if (mesh.Indices().empty()) return;
+    auto m = std::make_shared<render::Mesh>(std::move(mesh));
+    m->Changed();
+    auto* r = part("Street View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false);
+    r->SetMesh(m);
+    if (drawn && texture) r->texture = texture;
+  };
+
   // The grass round the city: a frame outside the outer roads (inside, roads and blocks cover
   // every metre, so nothing is drawn twice).
   const CityLayout::Rect bounds = layout.Bounds();
   {
-    auto grass = std::make_shared<render::Mesh>("CityGrass");
+    Ground frame;
     const glm::vec2 lo = bounds.min, hi = bounds.max, m(kGroundMargin);
-    Flat(*grass, lo - m, {hi.x + m.x, lo.y}, 0.0f, kGrass);
-    Flat(*grass, {lo.x - m.x, hi.y}, hi + m, 0.0f, kGrass);
-    Flat(*grass, {lo.x - m.x, lo.y}, {lo.x, hi.y}, 0.0f, kGrass);
-    Flat(*grass, {hi.x, lo.y}, {hi.x + m.x, hi.y}, 0.0f, kGrass);
-    grass->Changed();
-    part("Ground View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false)->SetMesh(grass);
+    frame.Grass(lo - m, {hi.x + m.x, lo.y}, 0.0f);
+    frame.Grass({lo.x - m.x, hi.y}, hi + m, 0.0f);
+    frame.Grass({lo.x - m.x, lo.y}, {lo.x, hi.y}, 0.0f);
+    frame.Grass({hi.x, lo.y}, {hi.x + m.x, hi.y}, 0.0f);
+    ground(frame.grass, CityTextures::kGrass);
   }
   roads_ = layout.columns.size() + layout.rows.size();
 
-  // The streets, one mesh per block: its sidewalk ring and lot, the stretches of road on its
-  // low-x and low-z sides (the last column and row take the far sides too), the crossings at
-  // its corners and all their markings. Each piece of ground lies once, side by side with its
-  // neighbours, and a block the camera cannot see is culled whole.
+  // The streets, per block: its sidewalk ring and lot, the stretches of road on its low-x and
+  // low-z sides (the last column and row take the far sides too), the crossings at its corners
+  // and all their markings. Each piece of ground lies once, side by side with its neighbours,
+  // and a block the camera cannot see is culled whole.
   const float half = layout.roadWidth * 0.5f;
   const int bx = layout.BlocksX(), bz = layout.BlocksZ();
-  const auto columnStretch = [&](render::Mesh& m, int c, int r) { // column road c between rows r, r + 1
+  const auto columnStretch = [&](Ground& g, int c, int r) { // column road c between rows r, r + 1
     const float x = layout.columns[c], z0 = layout.rows[r] + half, z1 = layout.rows[r + 1] - half;
-    Flat(m, {x - half, z0}, {x + half, z1}, kRoadY, kAsphalt);
-    RoadMarkings(m, layout, true, x, z0, z1);
+    g.Asphalt({x - half, z0}, {x + half, z1});
+    RoadMarkings(g.paint, layout, true, x, z0, z1);
   };
-  const auto rowStretch = [&](render::Mesh& m, int c, int r) { // row road r between columns c, c + 1
+  const auto rowStretch = [&](Ground& g, int c, int r) { // row road r between columns c, c + 1
     const float z = layout.rows[r], x0 = layout.columns[c] + half, x1 = layout.columns[c + 1] - half;
-    Flat(m, {x0, z - half}, {x1, z + half}, kRoadY, kAsphalt);
-    RoadMarkings(m, layout, false, z, x0, x1);
+    g.Asphalt({x0, z - half}, {x1, z + half});
+    RoadMarkings(g.paint, layout, false, z, x0, x1);
   };
-  const auto crossing = [&](render::Mesh& m, int c, int r) {
+  const auto crossing = [&](Ground& g, int c, int r) {
     const glm::vec2 at(layout.columns[c], layout.rows[r]);
-    Flat(m, at - glm::vec2(half), at + glm::vec2(half), kRoadY, kAsphalt);
+    g.Asphalt(at - glm::vec2(half), at + glm::vec2(half));
   };
   for (int c = 0; c < bx; ++c)
     for (int r = 0; r < bz; ++r) {
-      auto m = std::make_shared<render::Mesh>("CityStreet");
+      Ground g;
       const CityLayout::Rect outer = layout.BlockBounds(c, r), inner = layout.BlockInterior(c, r);
       // Sidewalk ring: strips along z at both x ends, the rest along x between them.
-      Flat(*m, outer.min, {outer.max.x, inner.min.y}, kSidewalkY, kSidewalk);
-      Flat(*m, {outer.min.x, inner.max.y}, outer.max, kSidewalkY, kSidewalk);
-      Flat(*m, {outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}, kSidewalkY, kSidewalk);
-      Flat(*m, {inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}, kSidewalkY, kSidewalk);
+      g.Paving(outer.min, {outer.max.x, inner.min.y}, kSidewalkY, kSidewalk);
+      g.Paving({outer.min.x, inner.max.y}, outer.max, kSidewalkY, kSidewalk);
+      g.Paving({outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}, kSidewalkY, kSidewalk);
+      g.Paving({inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}, kSidewalkY, kSidewalk);
       const CityLayout::Block* block = layout.BlockAt(c, r);
-      Flat(*m, inner.min, inner.max, kLotY, LotColour(block));
-      Kerb(*m, outer);
-      if (block && block->use == CityLayout::BlockUse::Open && block->purpose == "parking") ParkingBays(*m, inner);
-      columnStretch(*m, c, r);
-      rowStretch(*m, c, r);
-      crossing(*m, c, r);
+      Lot(g, block, inner);
+      Kerb(g.paving, outer);
+      if (block && block->use == CityLayout::BlockUse::Open && block->purpose == "parking") ParkingBays(g.paint, inner);
+      columnStretch(g, c, r);
+      rowStretch(g, c, r);
+      crossing(g, c, r);
       const bool lastColumn = c + 1 == bx, lastRow = r + 1 == bz;
       if (lastColumn) {
-        columnStretch(*m, c + 1, r);
-        crossing(*m, c + 1, r);
+        columnStretch(g, c + 1, r);
+        crossing(g, c + 1, r);
       }
       if (lastRow) {
-        rowStretch(*m, c, r + 1);
-        crossing(*m, c, r + 1);
+        rowStretch(g, c, r + 1);
+        crossing(g, c, r + 1);
       }
-      if (lastColumn && lastRow) crossing(*m, c + 1, r + 1);
-      m->Changed();
-      part("Street View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false)->SetMesh(m);
+      if (lastColumn && lastRow) crossing(g, c + 1, r + 1);
+      ground(g.asphalt, CityTextures::kAsphalt);
+      ground(g.paving, CityTextures::kPaving);
+      ground(g.grass, CityTextures::kGrass);
+      ground(g.paint, nullptr);
     }
 
-  // Buildings: the layout's boxes with window bands, in a colour of their own.
+  // Buildings: one mesh per block, textured from the facade atlas.
   std::uint32_t n = static_cast<std::uint32_t>(layout.seed);
-  for (const CityLayout::Block& b : layout.blocks)
+  for (const CityLayout::Block& b : layout.blocks) {
+    if (b.buildings.empty()) continue;
+    auto m = std::make_shared<render::Mesh>("CityBuildings");
     for (const CityLayout::Building& g : b.buildings) {
-      const std::uint32_t h = Mix(++n * 2654435761U);
-      const glm::vec4 colour = kFacades[h % (sizeof(kFacades) / sizeof(kFacades[0]))];
-      part("Building View", "Building", colour, {g.x, g.height * 0.5f, g.z}, {g.width, g.height, g.depth}, shadows_);
+      AddBuilding(*m, g, Mix(++n * 2654435761U));
       ++buildings_;
     }
+    m->Changed();
+    auto* r = part("Building View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), shadows_);
+    r->SetMesh(m);
+    if (drawn) r->texture = CityTextures::kFacades;
+  }
 
   // Ramps: the wedge rises along the ramp's heading, as its collider does.
   for (const CityLayout::Ramp& r : layout.ramps)

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -11,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/traffic/City.h"
+#include "platform/traffic/CityTextures.h"
 #include "platform/traffic/CityView.h"
 #include "support/PlatformEngine.h"
 
@@ -36,17 +40,44 @@ TEST(CityView, DrawsGroundRoadsAndEveryBuildingWithoutColliders) {
   const auto& layout = city->Layout();
   EXPECT_EQ(view->BuildingCount(), layout.BuildingCount());
   EXPECT_EQ(view->RoadCount(), layout.columns.size() + layout.rows.size());
-  // The grass, one street mesh per block, buildings, ramps.
+  // The grass round the city; per block its asphalt, paving and paint (and grass where it has
+  // some); one mesh of buildings per block that has any; the ramps.
   const std::size_t blocks = static_cast<std::size_t>(layout.BlocksX() * layout.BlocksZ());
-  EXPECT_EQ(view->PartCount(), 1 + blocks + layout.BuildingCount() + layout.ramps.size());
+  std::size_t built = 0;
+  for (const auto& b : layout.blocks) built += b.buildings.empty() ? 0 : 1;
+  EXPECT_GE(view->PartCount(), 1 + 3 * blocks + built + layout.ramps.size());
+  EXPECT_LE(view->PartCount(), 1 + 4 * blocks + built + layout.ramps.size());
   EXPECT_EQ(Count(*object, true), view->PartCount());
   EXPECT_EQ(Count(*object, false), colliders);
+  // Nothing draws headless: no picture is painted or named.
+  for (auto* r : object->GetComponentsInChildren<render::MeshRenderer>(true)) EXPECT_EQ(r->texture, "");
 
   // The view follows the city when it is built again.
   city->LoadLayout(city->LayoutPath());
   run.Step(2);
   EXPECT_EQ(Count(*object, true), view->PartCount());
   EXPECT_EQ(Count(*object, false), colliders);
+}
+
+// The facade atlas: every style's two rows inside the picture, none on another, the roof row
+// above them all; whole bays across, floors and bays of a sensible size.
+TEST(CityTextures, FacadeRowsDoNotOverlap) {
+  using traffic::CityTextures;
+  std::vector<glm::vec2> rows{CityTextures::RoofRow()};
+  for (int s = 0; s < CityTextures::kStyles; ++s) {
+    rows.push_back(CityTextures::FacadeRow(s, false));
+    rows.push_back(CityTextures::FacadeRow(s, true));
+    EXPECT_GT(CityTextures::FloorHeight(s), 2.5f);
+    EXPECT_GT(CityTextures::BayWidth(s), 2.0f);
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_GE(rows[i].x, 0.0f);
+    EXPECT_LE(rows[i].y, 1.0f);
+    EXPECT_LT(rows[i].x, rows[i].y);
+    for (std::size_t k = 0; k < i; ++k) EXPECT_TRUE(rows[i].y <= rows[k].x || rows[k].y <= rows[i].x) << i << " " << k;
+  }
+  // A style out of range reads as the nearest one rather than outside the picture.
+  EXPECT_EQ(CityTextures::FacadeRow(99, true), CityTextures::FacadeRow(CityTextures::kStyles - 1, true));
 }
 
 } // namespace
