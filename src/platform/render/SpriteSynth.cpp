@@ -6,8 +6,11 @@
 #include <map>
 #include <numbers>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace render {
 namespace {
@@ -49,10 +52,15 @@ float Convex(glm::vec2 p, std::initializer_list<glm::vec2> corners) {
 float Union(float a, float b) { return std::min(a, b); }
 float Cut(float a, float b) { return std::max(a, -b); }
 
-// Three ribs across a pedal plate.
-float Ribs(glm::vec2 p, float halfWidth, float spacing) {
+// A grid of rounded studs, `columns` by `rows`, `dx` and `dy` apart, centred on the origin.
+float Studs(glm::vec2 p, int columns, int rows, float dx, float dy) {
   float d = 1e9f;
-  for (int i = -1; i <= 1; ++i) d = Union(d, Box(p - glm::vec2(0, i * spacing), {halfWidth, 4.0f}, 3.0f));
+  for (int c = 0; c < columns; ++c)
+    for (int r = 0; r < rows; ++r) {
+      const glm::vec2 at((static_cast<float>(c) - static_cast<float>(columns - 1) * 0.5f) * dx,
+                         (static_cast<float>(r) - static_cast<float>(rows - 1) * 0.5f) * dy);
+      d = Union(d, Box(p - at, {dx * 0.3f, dy * 0.22f}, 3.0f));
+    }
   return d;
 }
 
@@ -120,12 +128,67 @@ float CarIcon(glm::vec2 p, float len, float h, float c0, float c1, float ch) {
   return d;
 }
 
+// Chevrons pointing up, `count` of them `spacing` apart, for the tread of the grip icon.
+float Chevrons(glm::vec2 p, int count, float spacing, float halfWidth) {
+  float d = 1e9f;
+  for (int i = 0; i < count; ++i) {
+    const float y = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing;
+    d = Union(d, Segment(p, {-halfWidth, y - halfWidth * 0.6f}, {0, y}, 4.0f));
+    d = Union(d, Segment(p, {halfWidth, y - halfWidth * 0.6f}, {0, y}, 4.0f));
+  }
+  return d;
+}
+
+// A point turned by `turns` of a full turn (counter-clockwise) about the origin.
+glm::vec2 Turned(glm::vec2 p, float turns) {
+  const float a = -turns * 2.0f * std::numbers::pi_v<float>;
+  return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+}
+
+// Part of a ring between two angles (radians, 0 to the right, counter-clockwise), round ends.
+float Arc(glm::vec2 p, float r, float halfWidth, float from, float to) {
+  const float angle = std::atan2(p.y, p.x);
+  auto inside = [&](float a) {
+    float t = a - from;
+    while (t < 0) t += 2.0f * std::numbers::pi_v<float>;
+    return t <= to - from;
+  };
+  if (inside(angle)) return Ring(p, r, halfWidth);
+  const glm::vec2 a(std::cos(from) * r, std::sin(from) * r), b(std::cos(to) * r, std::sin(to) * r);
+  return std::min(glm::length(p - a), glm::length(p - b)) - halfWidth;
+}
+
+// The speedometer's scale: a three-quarter ring open at the bottom with a tick every
+// twentieth of the sweep (longer every fifth), read clockwise from the bottom left.
+float GaugeScale(glm::vec2 p) {
+  constexpr float kPi = std::numbers::pi_v<float>;
+  const float from = -0.25f * kPi, to = 1.25f * kPi; // the gap is the bottom quarter
+  float d = Arc(p, 50, 1.2f, from, to);
+  for (int i = 0; i <= 20; ++i) {
+    const float a = to - (to - from) * static_cast<float>(i) / 20.0f;
+    const glm::vec2 dir(std::cos(a), std::sin(a));
+    const float inner = i % 5 == 0 ? 36.0f : 42.0f;
+    d = Union(d, Segment(p, dir * inner, dir * 50.0f, i % 5 == 0 ? 2.6f : 1.6f));
+  }
+  return d;
+}
+
 const std::map<std::string, Shape>& Shapes() {
   static const std::map<std::string, Shape> shapes = {
       {"arrowLeft", [](glm::vec2 p) { return Convex(p, {{-44, 0}, {36, -46}, {36, 46}}) - 6.0f; }},
       {"arrowRight", [](glm::vec2 p) { return Convex(p, {{44, 0}, {-36, 46}, {-36, -46}}) - 6.0f; }},
-      {"pedalGas", [](glm::vec2 p) { return Cut(Box(p, {26, 58}, 10), Ribs(p, 16, 24)); }},
-      {"pedalBrake", [](glm::vec2 p) { return Cut(Box(p, {50, 40}, 12), Ribs(p, 38, 20)); }},
+      // The accelerator: a tall pad hinged at the floor, its rubber studded.
+      {"pedalGas",
+       [](glm::vec2 p) {
+         float d = Cut(Box(p - glm::vec2(0, 6), {26, 50}, 10), Studs(p - glm::vec2(0, 6), 2, 4, 24, 20));
+         return Union(d, Box(p - glm::vec2(0, -54), {20, 5}, 2)); // the hinge
+       }},
+      // The brake: a wide pad on its arm from above, its rubber studded.
+      {"pedalBrake",
+       [](glm::vec2 p) {
+         float d = Cut(Box(p - glm::vec2(0, -16), {46, 32}, 12), Studs(p - glm::vec2(0, -16), 3, 2, 26, 24));
+         return Union(d, Box(p - glm::vec2(0, 34), {8, 24}, 4)); // the arm
+       }},
       {"steeringWheel",
        [](glm::vec2 p) {
          float d = Ring(p, 54, 7);
@@ -170,8 +233,6 @@ const std::map<std::string, Shape>& Shapes() {
       {"avatar3", [](glm::vec2 p) { return Avatar(p, 3); }},
       {"avatar4", [](glm::vec2 p) { return Avatar(p, 4); }},
       {"avatar5", [](glm::vec2 p) { return Avatar(p, 5); }},
-      // Points down in its own picture: the HUD's direction arrow is turned a half turn about
-      // the vertical axis and then about the screen's normal, which brings "ahead" to the top.
       {"wheel_stock", [](glm::vec2 p) { return WheelIcon(p, 4, 3, 34); }},
       {"wheel_fivespoke", [](glm::vec2 p) { return WheelIcon(p, 5, 7, 40); }},
       {"wheel_mesh", [](glm::vec2 p) { return WheelIcon(p, 14, 2, 42); }},
@@ -191,10 +252,115 @@ const std::map<std::string, Shape>& Shapes() {
       {"car_coupe", [](glm::vec2 p) { return CarIcon(p, 120, 18, -38, 10, 16); }},
       {"car_pickup", [](glm::vec2 p) { return Union(CarIcon(p, 124, 26, -4, 34, 26), Box(p - glm::vec2(-40, 8), {20, 4}, 1)); }},
       {"car_suv", [](glm::vec2 p) { return CarIcon(p, 116, 30, -50, 30, 28); }},
+      // Points down in its own picture: the HUD's direction arrow is turned a half turn about
+      // the vertical axis and then about the screen's normal, which brings "ahead" to the top.
       {"directionArrow",
        [](glm::vec2 p) { return Union(Convex(p, {{0, -56}, {44, -4}, {-44, -4}}) - 2.0f, Box(p - glm::vec2(0, 24), {13, 30}, 3)); }},
+      // Grip: a tyre's tread face with chevron grooves.
+      {"iconGrip",
+       [](glm::vec2 p) {
+         const float tyre = Box(p, {32, 54}, 12);
+         const float grooves = std::max(Chevrons(p - glm::vec2(0, 8), 4, 26, 22), Box(p, {24, 50}, 0));
+         return Cut(tyre, grooves);
+       }},
+      // Drift: a car seen from above, turned across its way, with two curved skid marks
+      // behind it.
+      {"iconDrift",
+       [](glm::vec2 p) {
+         const glm::vec2 q = Turned(p - glm::vec2(10, 14), -0.1f);
+         float car = Box(q, {15, 32}, 9);
+         for (float x : {-17.0f, 17.0f})
+           for (float y : {-18.0f, 18.0f}) car = Union(car, Box(q - glm::vec2(x, y), {4, 8}, 2)); // wheels
+         car = Cut(car, Box(q - glm::vec2(0, 10), {10, 5}, 2));  // the windscreen
+         car = Cut(car, Box(q - glm::vec2(0, -16), {10, 3}, 2)); // the rear window
+         constexpr float kPi = std::numbers::pi_v<float>;
+         float d = car;
+         d = Union(d, Arc(p - glm::vec2(58, -4), 68, 3.5f, 1.08f * kPi, 1.32f * kPi));
+         d = Union(d, Arc(p - glm::vec2(58, -4), 42, 3.5f, 1.12f * kPi, 1.44f * kPi));
+         return d;
+       }},
+      // Repair: a wrench across the picture, its open jaw at the top right.
+      {"iconRepair",
+       [](glm::vec2 p) {
+         const glm::vec2 q = Turned(p, 0.125f); // the wrench lies along q's y axis
+         float d = Box(q - glm::vec2(0, -14), {8, 38}, 6);
+         d = Union(d, Circle(q - glm::vec2(0, 30), 20));
+         d = Cut(d, Box(q - glm::vec2(0, 44), {8, 16}, 2)); // the jaw
+         d = Cut(d, Circle(q - glm::vec2(0, -42), 4));      // the hanging hole
+         return d;
+       }},
+      // A small play mark: "for a video".
+      {"iconVideo", [](glm::vec2 p) { return Convex(p, {{44, 0}, {-30, 42}, {-30, -42}}) - 8.0f; }},
+      // A fuel pump: body with its window, hose and nozzle.
+      {"iconFuel",
+       [](glm::vec2 p) {
+         float d = Cut(Box(p - glm::vec2(-10, -4), {28, 46}, 6), Box(p - glm::vec2(-10, 22), {18, 12}, 3));
+         d = Union(d, Box(p - glm::vec2(-10, -52), {36, 5}, 2));
+         d = Union(d, Segment(p, {18, 20}, {38, 8}, 4.5f));
+         d = Union(d, Segment(p, {38, 8}, {38, -24}, 4.5f));
+         d = Union(d, Segment(p, {38, -24}, {26, -30}, 4.5f));
+         return d;
+       }},
+      // The minimap's player car: an arrowhead pointing up with a notched tail.
+      {"mapCar", [](glm::vec2 p) {
+         return Cut(Convex(p, {{0, 54}, {-38, -44}, {38, -44}}) - 4.0f, Convex(p, {{0, -14}, {30, -58}, {-30, -58}}));
+       }},
+      // A mission zone on the minimap: a dot in a ring.
+      {"mapZone", [](glm::vec2 p) { return Union(Circle(p, 26), Ring(p, 48, 8)); }},
+      // The arrow's target on the minimap: a map pin with its point at the bottom centre.
+      {"mapTarget",
+       [](glm::vec2 p) {
+         const float head = Circle(p - glm::vec2(0, 18), 34);
+         const float point = Convex(p, {{0, -58}, {28, 0}, {-28, 0}});
+         return Cut(Union(head, point), Circle(p - glm::vec2(0, 18), 13));
+       }},
+      {"gaugeScale", [](glm::vec2 p) { return GaugeScale(p); }},
+      // The band the speedometer fills (a full ring: the fill draws the part it needs).
+      {"gaugeBand", [](glm::vec2 p) { return Ring(p, 57, 5); }},
   };
   return shapes;
+}
+
+// Pictures with shading of their own, still tinted by an image's colour: luminance and alpha
+// per point (the plates the HUD's icons sit on), or full colour (the paint picker's palette).
+using Shaded = std::function<glm::vec4(glm::vec2)>;
+
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+// A plate: a face lighter at the top than at the bottom under a bright rim, so that tinted
+// dark and see-through it reads as a raised, rounded button over any background.
+glm::vec4 Plate(glm::vec2 p, float outline) {
+  const float face = Coverage(outline);
+  const float rim = Coverage(std::abs(outline + 2.5f) - 2.0f);
+  const float shade = 0.42f + 0.18f * std::clamp((p.y + 60.0f) / 120.0f, 0.0f, 1.0f);
+  const float alpha = std::max(face * 0.85f, rim);
+  const float lum = alpha > 0 ? (face * 0.85f * shade * (1 - rim) + rim) / std::max(alpha, 1e-6f) : 1.0f;
+  return {lum, lum, lum, alpha};
+}
+
+// Hue along x; from white at the top through the full colour in the middle to black at the
+// bottom.
+glm::vec4 Palette(glm::vec2 p) {
+  const float h = std::clamp((p.x + 64.0f) / 128.0f, 0.0f, 1.0f) * 6.0f;
+  auto channel = [h](float offset) {
+    const float k = std::fmod(offset + h, 6.0f);
+    return 1.0f - std::clamp(std::min(k, 4.0f - k), 0.0f, 1.0f); // red, yellow, green, cyan, blue, magenta
+  };
+  const glm::vec3 hue(channel(5.0f), channel(3.0f), channel(1.0f));
+  const float t = std::clamp((p.y + 64.0f) / 128.0f, 0.0f, 1.0f); // 0 bottom, 1 top
+  const glm::vec3 c = t > 0.5f ? glm::mix(hue, glm::vec3(1.0f), (t - 0.5f) * 2.0f) : hue * (t * 2.0f);
+  return {c, 1.0f};
+}
+
+const std::map<std::string, Shaded>& ShadedPictures() {
+  static const std::map<std::string, Shaded> pictures = {
+      {"plate", [](glm::vec2 p) { return Plate(p, Box(p, {61, 61}, 22)); }},
+      {"plateRound", [](glm::vec2 p) { return Plate(p, Circle(p, 61)); }},
+      // A wide plate for the pedals and the speedometer's fuel bar: rounded ends.
+      {"plateWide", [](glm::vec2 p) { return Plate(p, Box(p, {61, 61}, 40)); }},
+      {"colorPalette", [](glm::vec2 p) { return Palette(p); }},
+  };
+  return pictures;
 }
 
 } // namespace
@@ -202,19 +368,28 @@ const std::map<std::string, Shape>& Shapes() {
 std::optional<Bitmap> SpriteSynth::Draw(const std::string& resourcePath) {
   constexpr std::string_view kPrefix = "sprites/";
   if (resourcePath.rfind(kPrefix, 0) != 0) return std::nullopt;
-  const auto it = Shapes().find(resourcePath.substr(kPrefix.size()));
-  if (it == Shapes().end()) return std::nullopt;
-  Bitmap picture(kSize, kSize, {255, 255, 255, 0});
+  const std::string name = resourcePath.substr(kPrefix.size());
+  Shaded picture;
+  if (const auto it = Shapes().find(name); it != Shapes().end()) {
+    const Shape& shape = it->second;
+    picture = [&shape](glm::vec2 p) { return glm::vec4(1.0f, 1.0f, 1.0f, Coverage(shape(p))); };
+  } else if (const auto shaded = ShadedPictures().find(name); shaded != ShadedPictures().end()) {
+    picture = shaded->second;
+  } else {
+    return std::nullopt;
+  }
+  Bitmap bitmap(kSize, kSize, {255, 255, 255, 0});
   const float half = kSize * 0.5f;
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       // Bitmap rows run from the top: y up is the row count reversed.
       const glm::vec2 p(static_cast<float>(x) + 0.5f - half, half - (static_cast<float>(y) + 0.5f));
-      const float coverage = std::clamp(0.5f - it->second(p), 0.0f, 1.0f);
-      picture.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(coverage * 255.0f))});
+      const glm::vec4 c = picture(p);
+      bitmap.Set(x, y, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     }
   }
-  return picture;
+  return bitmap;
 }
 
 Bitmap SpriteSynth::AppIcon() {

@@ -19,6 +19,10 @@ std::shared_ptr<Texture> TextureLibrary::Find(const std::string& resourcePath) {
     if (auto bitmap = Bitmap::Load(*file)) texture = std::make_shared<Texture>(resourcePath, std::move(*bitmap));
   } else if (auto drawn = SpriteSynth::Draw(resourcePath)) {
     texture = std::make_shared<Texture>(resourcePath, std::move(*drawn));
+    // Interface pictures keep their sharp edges at every quality level and never bleed in
+    // from the opposite side.
+    texture->followsTextureLimit = false;
+    texture->repeat = false;
   } else {
     engine::Log::Warning("texture not found: " + resourcePath);
   }

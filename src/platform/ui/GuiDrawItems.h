@@ -20,7 +20,7 @@ namespace ui {
 
 struct GuiDrawItem {
   Rect rect;          // GUI space: screen pixels, origin top-left, y down
-  std::string sprite; // a sprite name ("" for none)
+  std::string sprite; // a sprite name, or a texture's resource path ("" for none)
   std::string label;  // text centred in the rect ("" for none)
   bool panel = false;  // drawn on a button panel (plain buttons: their sprite is the panel)
   bool held = false;   // the pointer holds it down: drawn pressed

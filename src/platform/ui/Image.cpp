@@ -25,7 +25,9 @@ void Image::Describe(engine::TypeBuilder<Image>& t) {
   t.Field("color", &Image::color)
       .Field("sprite", &Image::sprite)
       .Field("fillMethod", &Image::fillMethod)
-      .Field("fillAmount", &Image::fillAmount_);
+      .Field("fillAmount", &Image::fillAmount_)
+      .Field("uvMin", &Image::uvMin)
+      .Field("uvMax", &Image::uvMax);
   t.Method("SetFillAmount", &Image::SetFillAmount);
 }
 

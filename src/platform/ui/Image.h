@@ -1,7 +1,9 @@
 #pragma once
 // A sprite (or a plain colour block without one) drawn in the widget's rect, tinted by
 // `color`. With a fill method, only the fillAmount part of it is drawn: a progress bar
-// (horizontal or vertical, from the left or bottom) or a radial timer (a full turn).
+// (horizontal or vertical, from the left or bottom) or a radial timer (a full turn). uvMin and
+// uvMax choose the part of the sprite shown (0..1, v up; the whole sprite by default): a map
+// that scrolls under a fixed frame shows a moving window of one big picture.
 
 #include <array>
 #include <string>
@@ -32,6 +34,8 @@ public:
   // Sprite resource name (see SpriteInfo); empty draws a plain block of `color`.
   std::string sprite;
   FillMethod fillMethod = FillMethod::None;
+  glm::vec2 uvMin{0.0f, 0.0f};
+  glm::vec2 uvMax{1.0f, 1.0f};
 
   // 0..1: what part of the image a fill method draws. Always reads inside 0..1, whatever
   // was set (NaN reads as 0).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -82,7 +83,9 @@ void UiPainter::PaintGuiItems(engine::Engine& engine, DrawList& out) {
     // Held: the pressed look (a sprite darkened, a plain panel lit up).
     const float light = item.held ? 0.75f : 1.0f;
     if (item.panel) out.Quad("", min, max, {0, 0}, {1, 1}, item.held ? glm::vec4(0.45f, 0.45f, 0.45f, 0.9f) : glm::vec4(0.2f, 0.2f, 0.2f, 0.85f));
-    if (!item.sprite.empty()) out.Quad("sprites/" + item.sprite, min, max, {0, 0}, {1, 1}, glm::vec4(light, light, light, 1.0f));
+    // A bare name is a sprite; a resource path ("textures/palette") names its texture itself.
+    const std::string texture = item.sprite.find('/') == std::string::npos ? "sprites/" + item.sprite : item.sprite;
+    if (!item.sprite.empty()) out.Quad(texture, min, max, {0, 0}, {1, 1}, glm::vec4(light, light, light, 1.0f));
     if (item.label.empty()) continue;
     if (!font && !(font = DrawFont::Find({}, kLabelSize))) continue;
     const float width = font->Measure(item.label);
@@ -127,17 +130,18 @@ void UiPainter::PaintImage(const Image& image, glm::vec4 tint, DrawList& out) {
   const glm::vec4 color = image.color * tint;
   const std::string texture = image.sprite.empty() ? std::string() : "sprites/" + image.sprite;
   const float fill = image.FillAmount();
+  const glm::vec2 uv0 = image.uvMin, uv1 = image.uvMax;
   switch (image.fillMethod) {
-  case FillMethod::None: out.Quad(texture, r.min, r.max, {0, 0}, {1, 1}, color); break;
+  case FillMethod::None: out.Quad(texture, r.min, r.max, uv0, uv1, color); break;
   case FillMethod::Horizontal:
-    out.Quad(texture, r.min, {r.min.x + r.Width() * fill, r.max.y}, {0, 0}, {fill, 1}, color);
+    out.Quad(texture, r.min, {r.min.x + r.Width() * fill, r.max.y}, uv0, {glm::mix(uv0.x, uv1.x, fill), uv1.y}, color);
     break;
   case FillMethod::Vertical:
-    out.Quad(texture, r.min, {r.max.x, r.min.y + r.Height() * fill}, {0, 0}, {1, fill}, color);
+    out.Quad(texture, r.min, {r.max.x, r.min.y + r.Height() * fill}, uv0, {uv1.x, glm::mix(uv0.y, uv1.y, fill)}, color);
     break;
   case FillMethod::Radial360: {
     if (fill <= 0.0f || r.Width() <= 0.0f || r.Height() <= 0.0f) break;
-    auto vertex = [&](glm::vec2 p) { return DrawVertex{p, (p - r.min) / r.Size(), color}; };
+    auto vertex = [&](glm::vec2 p) { return DrawVertex{p, glm::mix(uv0, uv1, (p - r.min) / r.Size()), color}; };
     const DrawVertex centre = vertex(r.Center());
     const int steps = std::max(1, static_cast<int>(std::ceil(fill * kRadialSteps)));
     for (int i = 0; i < steps; ++i) {

@@ -53,7 +53,8 @@ TEST(Bitmap, HalvingAveragesAndTheTextureLimitHalvesPerStep) {
 TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
   // Each drawn picture: white, clear at its corners, solid somewhere, with soft edge pixels.
   for (const char* name : {"arrowLeft", "arrowRight", "pedalGas", "pedalBrake", "steeringWheel", "iconPause",
-                           "iconReset", "circle", "directionArrow"}) {
+                           "iconReset", "circle", "directionArrow", "iconGrip", "iconDrift", "iconRepair", "iconVideo",
+                           "iconFuel", "mapCar", "mapZone", "mapTarget", "gaugeScale", "gaugeBand"}) {
     const auto b = SpriteSynth::Draw(std::string("sprites/") + name);
     ASSERT_TRUE(b) << name;
     ASSERT_EQ(b->Width(), SpriteSynth::kSize);
@@ -78,6 +79,23 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
   EXPECT_EQ(left->At(30, mid - 40).a, 0);
   EXPECT_EQ(right->At(SpriteSynth::kSize - 31, mid).a, 255);
   EXPECT_FALSE(SpriteSynth::Draw("sprites/unknown"));
+  // The plates: clear corners, a rim brighter than the face, the face lighter at the top; the
+  // palette in full colour (red at the left, white above, black below).
+  for (const char* name : {"plate", "plateRound", "plateWide"}) {
+    const auto plate = SpriteSynth::Draw(std::string("sprites/") + name);
+    ASSERT_TRUE(plate) << name;
+    EXPECT_EQ(plate->At(0, 0).a, 0) << name;
+    EXPECT_GT(plate->At(mid, 2).r, plate->At(mid, mid).r + 60) << name;
+    EXPECT_GT(plate->At(mid, 20).r, plate->At(mid, SpriteSynth::kSize - 20).r) << name;
+    EXPECT_GT(plate->At(mid, mid).a, 200) << name;
+  }
+  const auto palette = SpriteSynth::Draw("sprites/colorPalette");
+  ASSERT_TRUE(palette);
+  EXPECT_GT(palette->At(0, mid).r, 240);
+  EXPECT_LT(palette->At(0, mid).g + palette->At(0, mid).b, 16);
+  EXPECT_GT(palette->At(mid, 0).g, 240);
+  EXPECT_GT(palette->At(mid, 0).b, 240);
+  EXPECT_LT(palette->At(mid, SpriteSynth::kSize - 1).g + palette->At(mid, SpriteSynth::kSize - 1).b, 10);
   // The window icon: orange round the wheel, white on it, clear at the corners.
   const Bitmap icon = SpriteSynth::AppIcon();
   EXPECT_EQ(icon.At(0, 0).a, 0);

@@ -5,7 +5,11 @@
 #include <limits>
 
 #include "platform/engine/Assets.h"
+#include "platform/ui/DrawList.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiPainter.h"
+
+#include <glm/common.hpp>
 #include "support/TempDataFolder.h"
 
 namespace ui {
@@ -24,6 +28,31 @@ TEST_F(ImageTest, FillAmountStaysBetweenZeroAndOne) {
     SCOPED_TRACE(testing::Message() << "set " << c.set);
     img->SetFillAmount(c.set);
     EXPECT_EQ(img->FillAmount(), c.reads);
+  }
+}
+
+TEST_F(ImageTest, UvWindowChoosesThePartOfTheSpriteDrawnAndFillsWithinIt) {
+  Image* img = Place<Image>(Make("minimapRoads"), {0, 0}, {0, 0}, {10, 10}, {110, 60});
+  img->sprite = "minimapRoads";
+  img->uvMin = {0.25f, 0.5f};
+  img->uvMax = {0.75f, 1.0f};
+  const struct {
+    FillMethod method;
+    glm::vec2 cornerUv; // at the top-right corner drawn
+  } cases[] = {{FillMethod::None, {0.75f, 1.0f}}, {FillMethod::Horizontal, {0.5f, 1.0f}}, {FillMethod::Vertical, {0.75f, 0.75f}}};
+  for (const auto& c : cases) {
+    img->fillMethod = c.method;
+    img->SetFillAmount(c.method == FillMethod::None ? 1.0f : 0.5f);
+    DrawList list;
+    UiPainter::Paint(Engine(), list);
+    ASSERT_EQ(list.Vertices().size(), 4u);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const DrawVertex& v : list.Vertices()) {
+      lo = glm::min(lo, v.uv);
+      hi = glm::max(hi, v.uv);
+    }
+    EXPECT_EQ(lo, img->uvMin);
+    EXPECT_EQ(hi, c.cornerUv);
   }
 }
 
