@@ -8,6 +8,7 @@
 #include "game/ExplodeNow.h"
 #include "game/GameController.h"
 #include "game/GroundAligner.h"
+#include "game/Minimap.h"
 #include "game/MissionTypeSelect.h"
 #include "game/ModeHandler.h"
 #include "game/PickUpController.h"
@@ -32,4 +33,5 @@ void RegisterGameComponents() {
   r.Register<CamConfig>("CamConfig");
   r.Register<TriggerEventHandler>("TriggerEventHandler");
   r.Register<TestingValues>("TestingValues");
+  r.Register<Minimap>("Minimap");
 }

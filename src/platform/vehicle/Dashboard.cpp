@@ -1,5 +1,6 @@
 #include "platform/vehicle/Dashboard.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -24,9 +25,14 @@ void Dashboard::OnFrame() {
   if (ui::Text* text = speedText.Get()) {
     const int speed = static_cast<int>(std::lround(std::abs(car->Speed())));
     if (speed != shownSpeed_) {
-      text->text = std::to_string(speed) + " km/h";
+      text->text = std::to_string(speed) + speedSuffix;
       shownSpeed_ = speed;
     }
+  }
+  if (ui::Image* dial = speedDial.Get()) {
+    const float share = dialMaxSpeed > 0 ? std::clamp(std::abs(car->Speed()) / dialMaxSpeed, 0.0f, 1.0f) : 0.0f;
+    dial->SetFillAmount(share * dialSweep);
+    dial->color = share >= dialHighFrom ? dialHighColor : dialColor;
   }
   if (ui::Image* gauge = fuelGauge.Get()) {
     const float capacity = car->TankCapacity();
@@ -40,7 +46,14 @@ void Dashboard::Describe(engine::TypeBuilder<Dashboard>& t) {
   t.Field("speedText", &Dashboard::speedText)
       .Field("fuelGauge", &Dashboard::fuelGauge)
       .Field("fuelColor", &Dashboard::fuelColor)
-      .Field("lowFuelColor", &Dashboard::lowFuelColor);
+      .Field("lowFuelColor", &Dashboard::lowFuelColor)
+      .Field("speedDial", &Dashboard::speedDial)
+      .Field("speedSuffix", &Dashboard::speedSuffix)
+      .Field("dialMaxSpeed", &Dashboard::dialMaxSpeed)
+      .Field("dialSweep", &Dashboard::dialSweep)
+      .Field("dialHighFrom", &Dashboard::dialHighFrom)
+      .Field("dialColor", &Dashboard::dialColor)
+      .Field("dialHighColor", &Dashboard::dialHighColor);
 }
 
 } // namespace vehicle

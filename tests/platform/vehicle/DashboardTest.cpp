@@ -1,5 +1,8 @@
-// The dashboard shows the player's car: its speed as text and its tank as a gauge that turns
-// to the low-fuel colour below a fifth; a car driven by other input is not the player's.
+// The dashboard shows the player's car: its speed as text and on a dial, and its tank as a gauge
+// that turns to the low-fuel colour below a fifth; a car driven by other input is not the
+// player's.
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -22,8 +25,12 @@ TEST(Dashboard, ShowsThePlayersSpeedAndFuel) {
   auto* speed = p.run->CreateObject("txtSpeed")->AddComponent<ui::Text>();
   auto* gauge = p.run->CreateObject("imgFuel")->AddComponent<ui::Image>();
   gauge->fillMethod = ui::FillMethod::Horizontal;
+  auto* dial = p.run->CreateObject("imgSpeedDial")->AddComponent<ui::Image>();
+  dial->fillMethod = ui::FillMethod::Radial360;
   dash->speedText = speed;
   dash->fuelGauge = gauge;
+  dash->speedDial = dial;
+  dash->dialMaxSpeed = 50; // so the test's 40 km/h lies past the dial's high mark
 
   p.Car(); // driven by a script: not the player's
   p.Seconds(1);
@@ -38,6 +45,10 @@ TEST(Dashboard, ShowsThePlayersSpeedAndFuel) {
   EXPECT_NE(speed->text.find(" km/h"), std::string::npos);
   EXPECT_NEAR(gauge->FillAmount(), p.car->FuelLevel() / p.car->TankCapacity(), 1e-4f);
   EXPECT_EQ(gauge->color, dash->fuelColor);
+  // The dial sweeps its share of three quarters of a turn, in the high colour past 80 %.
+  const float share = std::min(p.car->Speed() / 50.0f, 1.0f);
+  EXPECT_NEAR(dial->FillAmount(), share * 0.75f, 0.03f);
+  EXPECT_EQ(dial->color, share >= 0.8f ? dash->dialHighColor : dash->dialColor);
 
   p.car->SetFuelLevel(p.car->TankCapacity() * 0.1f);
   p.Steps(1);

@@ -1,0 +1,229 @@
+#include "game/Minimap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+
+#include "game/DirectionArrow.h"
+#include "game/MissionTypeSelect.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/traffic/City.h"
+#include "platform/traffic/CityLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace {
+
+constexpr float kMargin = 30.0f; // metres of clear ground round the city in the picture
+
+glm::vec2 Ground(const glm::vec3& p) { return {p.x, p.z}; }
+
+} // namespace
+
+void Minimap::PictureBounds(const traffic::CityLayout& city, glm::vec2& min, glm::vec2& max) {
+  const traffic::CityLayout::Rect bounds = city.Bounds();
+  const glm::vec2 centre = bounds.Center();
+  const float half = std::max(bounds.Size().x, bounds.Size().y) * 0.5f + kMargin;
+  min = centre - glm::vec2(half);
+  max = centre + glm::vec2(half);
+}
+
+render::Bitmap Minimap::DrawPicture(const traffic::CityLayout& city) const {
+  const int size = std::clamp(resolution, 16, 2048);
+  glm::vec2 min, max;
+  PictureBounds(city, min, max);
+  const traffic::CityLayout::Rect bounds = city.Bounds();
+  // Open lots, once: each is looked up per sample.
+  const std::vector<traffic::CityLayout::OpenArea> open = city.OpenAreas();
+
+  auto colourAt = [&](glm::vec2 p) -> glm::vec4 {
+    if (!bounds.Contains(p)) return glm::vec4(0.0f);
+    if (city.OnRoad(p)) return roadColor;
+    for (const auto& area : open)
+      if (area.bounds.Contains(p)) return openColor;
+    if (const auto index = city.BlockIndexAt(p))
+      if (const traffic::CityLayout::Block* block = city.BlockAt(index->x, index->y))
+        for (const auto& b : block->buildings)
+          if (std::abs(p.x - b.x) <= b.width * 0.5f && std::abs(p.y - b.z) <= b.depth * 0.5f) return buildingColor;
+    return blockColor;
+  };
+
+  // Four samples a pixel, so road edges are smooth; colours are averaged weighted by their
+  // alpha (clear samples do not darken the edge of the city).
+  render::Bitmap picture(size, size, {0, 0, 0, 0});
+  const glm::vec2 texel = (max - min) / static_cast<float>(size);
+  constexpr float kOffsets[2] = {0.25f, 0.75f};
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      glm::vec3 rgb(0.0f);
+      float alpha = 0.0f;
+      for (float oy : kOffsets)
+        for (float ox : kOffsets) {
+          // Row 0 is the north edge (+z), the picture's top.
+          const glm::vec2 p(min.x + (static_cast<float>(x) + ox) * texel.x,
+                            max.y - (static_cast<float>(y) + oy) * texel.y);
+          const glm::vec4 c = colourAt(p);
+          rgb += glm::vec3(c) * c.a;
+          alpha += c.a;
+        }
+      const glm::vec3 straight = alpha > 0 ? rgb / alpha : glm::vec3(blockColor);
+      auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+      picture.Set(x, y, {byte(straight.r), byte(straight.g), byte(straight.b), byte(alpha * 0.25f)});
+    }
+  return picture;
+}
+
+bool Minimap::MakePicture() {
+  const traffic::City* city = traffic::City::Find(GetEngine());
+  if (!city || !city->Ready()) return false;
+  if (builtFrom_ == city->BuildCount()) return true;
+  PictureBounds(city->Layout(), groundMin_, groundMax_);
+  const std::string key = std::string("sprites/") + kPictureName;
+  auto texture = std::make_shared<render::Texture>(key, DrawPicture(city->Layout()));
+  texture->repeat = false;              // nothing of the far side shows at the city's edge
+  texture->followsTextureLimit = false; // roads one pixel wide would blur away at low quality
+  render::TextureLibrary::Add(key, std::move(texture));
+  builtFrom_ = city->BuildCount();
+  if (ui::Image* m = map.Get()) {
+    m->sprite = kPictureName;
+    m->color.a = mapAlpha_;
+  }
+  return true;
+}
+
+void Minimap::OnStarted() {
+  ui::Image* m = map.Get();
+  // Clear until the picture is made: a plain white square is no map.
+  if (m && builtFrom_ == 0) {
+    mapAlpha_ = m->color.a;
+    m->color.a = 0.0f;
+  }
+  ui::Image* templ = zoneMarker.Get();
+  if (templ) templ->GetObject().SetActive(false);
+  // One dot per mission zone of the scene, shown or not: zones come and go with missions.
+  if (!m || !templ) return;
+  for (MissionTypeSelect* zone : GetEngine().FindComponents<MissionTypeSelect>(true)) {
+    engine::Object* copy = GetEngine().Copy(templ->GetObject(), &m->GetTransform());
+    auto* dot = copy->GetComponent<ui::Image>();
+    if (!dot) continue;
+    copy->SetName(templ->GetObject().Name() + std::to_string(zones_.size()));
+    dot->color = ZoneColor(zone->missionType);
+    zones_.push_back({zone, dot});
+  }
+}
+
+vehicle::VehicleController* Minimap::PlayerCar() {
+  vehicle::VehicleController* car = car_.Get();
+  if (car && car->IsEffectivelyEnabled() && car->UsesPlayerInput()) return car;
+  car_ = nullptr;
+  for (vehicle::VehicleController* c : vehicle::VehicleController::Enabled(GetEngine()))
+    if (c->UsesPlayerInput()) {
+      car_ = c;
+      break;
+    }
+  return car_.Get();
+}
+
+void Minimap::MoveWindow(glm::vec2 centre) {
+  const glm::vec2 size = groundMax_ - groundMin_;
+  const glm::vec2 half = glm::min(glm::vec2(span * 0.5f) / size, glm::vec2(0.5f));
+  // uv: u east, v north (the picture's rows run from the north edge, v counts up from the south).
+  glm::vec2 uv = (centre - groundMin_) / size;
+  uv = glm::clamp(uv, half, glm::vec2(1.0f) - half);
+  windowMin_ = uv - half;
+  windowMax_ = uv + half;
+  if (ui::Image* m = map.Get()) {
+    m->uvMin = windowMin_;
+    m->uvMax = windowMax_;
+  }
+}
+
+glm::vec2 Minimap::InWindow(glm::vec2 ground) const {
+  const glm::vec2 uv = (ground - groundMin_) / (groundMax_ - groundMin_);
+  return (uv - windowMin_) / (windowMax_ - windowMin_);
+}
+
+void Minimap::PlaceMarker(ui::Image& marker, glm::vec2 fraction) const {
+  // The marker's pivot goes on the point (a pin's tip, a dot's centre); its size is kept.
+  const glm::vec2 size = marker.offsetMax - marker.offsetMin;
+  marker.anchorMin = marker.anchorMax = fraction;
+  marker.offsetMin = -size * marker.pivot;
+  marker.offsetMax = size * (glm::vec2(1.0f) - marker.pivot);
+}
+
+glm::vec4 Minimap::ZoneColor(MissionType kind) const {
+  switch (kind) {
+  case MissionType::taxi: return taxiColor;
+  case MissionType::parking: return parkingColor;
+  default: return missionColor;
+  }
+}
+
+void Minimap::OnFrame() {
+  if (!MakePicture()) return;
+  vehicle::VehicleController* car = PlayerCar();
+  if (!car) return;
+  const engine::Transform& body = car->GetTransform();
+  MoveWindow(Ground(body.Position()));
+  auto inside = [](glm::vec2 f) { return f.x >= 0 && f.x <= 1 && f.y >= 0 && f.y <= 1; };
+
+  if (ui::Image* marker = carMarker.Get()) {
+    PlaceMarker(*marker, InWindow(Ground(body.Position())));
+    // Drawn pointing up (north); a positive turn about the screen's normal is anticlockwise.
+    const glm::vec3 forward = body.Forward();
+    const float heading = std::atan2(forward.x, forward.z) * 57.29578f;
+    marker->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -heading});
+  }
+  for (ZoneDot& z : zones_) {
+    ui::Image* dot = z.dot.Get();
+    if (!dot) continue;
+    const MissionTypeSelect* zone = z.zone.Get();
+    const glm::vec2 f = zone ? InWindow(Ground(zone->GetTransform().Position())) : glm::vec2(-1.0f);
+    const bool show = zone && zone->GetObject().ActiveInHierarchy() && inside(f);
+    if (show) PlaceMarker(*dot, f);
+    if (dot->GetObject().ActiveSelf() != show) dot->GetObject().SetActive(show);
+  }
+  if (ui::Image* pin = targetMarker.Get()) {
+    const DirectionArrow* a = arrow.Get();
+    const engine::Object* target = a && a->GetObject().ActiveInHierarchy() ? a->destination.Get() : nullptr;
+    if (target) {
+      // Past the rim, the pin waits on it in the target's direction from the window's centre.
+      glm::vec2 f = InWindow(Ground(target->GetTransform().Position()));
+      const glm::vec2 fromCentre = f - glm::vec2(0.5f);
+      const float reach = std::max(std::abs(fromCentre.x), std::abs(fromCentre.y));
+      constexpr float kRim = 0.44f;
+      if (reach > kRim) f = glm::vec2(0.5f) + fromCentre * (kRim / reach);
+      PlaceMarker(*pin, f);
+    }
+    if (pin->GetObject().ActiveSelf() != (target != nullptr)) pin->GetObject().SetActive(target != nullptr);
+  }
+}
+
+void Minimap::OnDestroyed() {
+  // The picture belongs to this scene's minimap: the next one draws its own.
+  if (builtFrom_ != 0) render::TextureLibrary::Add(std::string("sprites/") + kPictureName, nullptr);
+}
+
+void Minimap::Describe(engine::TypeBuilder<Minimap>& t) {
+  t.Field("map", &Minimap::map)
+      .Field("carMarker", &Minimap::carMarker)
+      .Field("targetMarker", &Minimap::targetMarker)
+      .Field("zoneMarker", &Minimap::zoneMarker)
+      .Field("arrow", &Minimap::arrow)
+      .Field("span", &Minimap::span)
+      .Field("resolution", &Minimap::resolution)
+      .Field("roadColor", &Minimap::roadColor)
+      .Field("blockColor", &Minimap::blockColor)
+      .Field("buildingColor", &Minimap::buildingColor)
+      .Field("openColor", &Minimap::openColor)
+      .Field("missionColor", &Minimap::missionColor)
+      .Field("taxiColor", &Minimap::taxiColor)
+      .Field("parkingColor", &Minimap::parkingColor);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The HUD's minimap, north up: the city's roads, drawn once into a picture when the city is
+// built (again when it is rebuilt), seen through a square window `span` metres wide around the
+// player's car; the car's arrow turned to its heading, a dot on every shown mission zone in the
+// colour of its kind, and a pin on the direction arrow's target while the arrow shows. The
+// window stops at the city's edge (the car's arrow then leaves the centre); zones outside it
+// are hidden, the target sits on the rim pointing the way.
+//
+// Cheap per frame: the picture is one texture; each frame moves its uv window and the markers
+// (widgets laid out inside `map` by their anchors).
+//
+// Scene data: `map` (an image: the window onto the picture), `carMarker` and `targetMarker`
+// (images, children of `map`), `zoneMarker` (a hidden child of `map`, copied once per zone),
+// `arrow` (the HUD's direction arrow).
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/TypeBuilder.h"
+#include "platform/render/Bitmap.h"
+#include "progress/MissionType.h"
+
+namespace engine {
+class Object;
+}
+namespace traffic {
+class CityLayout;
+}
+namespace ui {
+class Image;
+}
+namespace vehicle {
+class VehicleController;
+}
+class DirectionArrow;
+class MissionTypeSelect;
+
+class Minimap : public engine::Component {
+public:
+  engine::Ref<ui::Image> map;
+  engine::Ref<ui::Image> carMarker;
+  engine::Ref<ui::Image> targetMarker;
+  engine::Ref<ui::Image> zoneMarker;
+  engine::Ref<DirectionArrow> arrow;
+  // Metres across the window.
+  float span = 260.0f;
+  // Pixels on a side of the roads picture.
+  int resolution = 512;
+  glm::vec4 roadColor{0.82f, 0.84f, 0.86f, 0.95f};
+  glm::vec4 blockColor{0.16f, 0.19f, 0.23f, 0.82f};
+  glm::vec4 buildingColor{0.30f, 0.34f, 0.41f, 0.9f};
+  glm::vec4 openColor{0.22f, 0.36f, 0.30f, 0.88f};
+  glm::vec4 missionColor{1.0f, 0.8f, 0.15f, 1.0f};
+  glm::vec4 taxiColor{0.3f, 0.95f, 0.4f, 1.0f};
+  glm::vec4 parkingColor{0.35f, 0.65f, 1.0f, 1.0f};
+
+  // The name the roads picture is drawn under (the `map` image's sprite).
+  static constexpr const char* kPictureName = "minimapRoads";
+
+  void OnStarted() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
+
+  // The roads picture of `city`, `resolution` pixels square, covering PictureBounds(city):
+  // roads in roadColor, buildings, open lots and the rest of the blocks in their colours,
+  // clear outside the city. Rows from the top (north).
+  render::Bitmap DrawPicture(const traffic::CityLayout& city) const;
+  // The ground the picture covers (x, z): the city with a margin, as a square.
+  static void PictureBounds(const traffic::CityLayout& city, glm::vec2& min, glm::vec2& max);
+  // Where a ground point (x, z) lies in the window, as fractions of it (0..1 inside; (0, 0) is
+  // the south-west corner). Valid once the picture is made.
+  glm::vec2 InWindow(glm::vec2 ground) const;
+  glm::vec4 ZoneColor(MissionType kind) const;
+
+  static void Describe(engine::TypeBuilder<Minimap>& t);
+
+private:
+  bool MakePicture();
+  void MoveWindow(glm::vec2 centre);
+  void PlaceMarker(ui::Image& marker, glm::vec2 fraction) const;
+  vehicle::VehicleController* PlayerCar();
+
+  float mapAlpha_ = 1.0f;  // the map's own alpha, kept while it waits for its picture
+  unsigned builtFrom_ = 0; // the city's build count the picture shows (0: none yet)
+  glm::vec2 groundMin_{0.0f}, groundMax_{1.0f};
+  glm::vec2 windowMin_{0.0f}, windowMax_{1.0f}; // uv of the window
+  struct ZoneDot {
+    engine::Ref<MissionTypeSelect> zone;
+    engine::Ref<ui::Image> dot;
+  };
+  std::vector<ZoneDot> zones_;
+  engine::Ref<vehicle::VehicleController> car_;
+};
