@@ -177,16 +177,18 @@ const std::map<std::string, Shape>& Shapes() {
   static const std::map<std::string, Shape> shapes = {
       {"arrowLeft", [](glm::vec2 p) { return Convex(p, {{-44, 0}, {36, -46}, {36, 46}}) - 6.0f; }},
       {"arrowRight", [](glm::vec2 p) { return Convex(p, {{44, 0}, {-36, 46}, {-36, -46}}) - 6.0f; }},
-      // The accelerator: a tall pad hinged at the floor, its rubber studded.
+      // The accelerator: a tall pad hinged at the floor, ribbed across.
       {"pedalGas",
        [](glm::vec2 p) {
-         float d = Cut(Box(p - glm::vec2(0, 6), {26, 50}, 10), Studs(p - glm::vec2(0, 6), 2, 4, 24, 20));
+         float d = Cut(Box(p - glm::vec2(0, 6), {26, 50}, 10), Studs(p - glm::vec2(0, 6), 1, 4, 48, 22));
          return Union(d, Box(p - glm::vec2(0, -54), {20, 5}, 2)); // the hinge
        }},
-      // The brake: a wide pad on its arm from above, its rubber studded.
+      // The brake: a wide pad, wider at its foot, on its arm from above, ribbed across.
       {"pedalBrake",
        [](glm::vec2 p) {
-         float d = Cut(Box(p - glm::vec2(0, -16), {46, 32}, 12), Studs(p - glm::vec2(0, -16), 3, 2, 26, 24));
+         const glm::vec2 q = p - glm::vec2(0, -18);
+         float pad = Convex(q, {{-48, -28}, {48, -28}, {40, 28}, {-40, 28}}) - 6.0f;
+         float d = Cut(pad, Studs(q, 1, 3, 90, 18));
          return Union(d, Box(p - glm::vec2(0, 34), {8, 24}, 4)); // the arm
        }},
       {"steeringWheel",
