@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
@@ -39,43 +40,50 @@ render::Bitmap Minimap::DrawPicture(const traffic::CityLayout& city) const {
   const int size = std::clamp(resolution, 16, 2048);
   glm::vec2 min, max;
   PictureBounds(city, min, max);
-  const traffic::CityLayout::Rect bounds = city.Bounds();
-  // Open lots, once: each is looked up per sample.
-  const std::vector<traffic::CityLayout::OpenArea> open = city.OpenAreas();
+  const glm::vec2 perPixel = glm::vec2(static_cast<float>(size)) / (max - min);
+  // Colours kept as floats while the layers go down, straight alpha.
+  std::vector<glm::vec4> canvas(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), glm::vec4(0.0f));
 
-  auto colourAt = [&](glm::vec2 p) -> glm::vec4 {
-    if (!bounds.Contains(p)) return glm::vec4(0.0f);
-    if (city.OnRoad(p)) return roadColor;
-    for (const auto& area : open)
-      if (area.bounds.Contains(p)) return openColor;
-    if (const auto index = city.BlockIndexAt(p))
-      if (const traffic::CityLayout::Block* block = city.BlockAt(index->x, index->y))
-        for (const auto& b : block->buildings)
-          if (std::abs(p.x - b.x) <= b.width * 0.5f && std::abs(p.y - b.z) <= b.depth * 0.5f) return buildingColor;
-    return blockColor;
+  // One ground rectangle (x, z) laid over what is there, each pixel by the share of it the
+  // rectangle covers, so edges come out smooth. Column x runs east; row 0 is the north edge.
+  auto fill = [&](glm::vec2 lo, glm::vec2 hi, const glm::vec4& colour) {
+    const glm::vec2 a((lo.x - min.x) * perPixel.x, (max.y - hi.y) * perPixel.y);
+    const glm::vec2 b((hi.x - min.x) * perPixel.x, (max.y - lo.y) * perPixel.y);
+    const int x0 = std::max(0, static_cast<int>(std::floor(a.x))), x1 = std::min(size, static_cast<int>(std::ceil(b.x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(a.y))), y1 = std::min(size, static_cast<int>(std::ceil(b.y)));
+    for (int y = y0; y < y1; ++y) {
+      const float cy = std::min(b.y, static_cast<float>(y + 1)) - std::max(a.y, static_cast<float>(y));
+      for (int x = x0; x < x1; ++x) {
+        const float cx = std::min(b.x, static_cast<float>(x + 1)) - std::max(a.x, static_cast<float>(x));
+        const float cover = std::clamp(cx * cy, 0.0f, 1.0f);
+        glm::vec4& under = canvas[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
+        // A layer over clear ground keeps its own colour at the soft edge, fading only its alpha.
+        const glm::vec3 rgb = under.a > 0 ? glm::mix(glm::vec3(under), glm::vec3(colour), cover) : glm::vec3(colour);
+        under = glm::vec4(rgb, glm::mix(under.a, colour.a, cover));
+      }
+    }
   };
 
-  // Four samples a pixel, so road edges are smooth; colours are averaged weighted by their
-  // alpha (clear samples do not darken the edge of the city).
+  const traffic::CityLayout::Rect bounds = city.Bounds();
+  fill(bounds.min, bounds.max, blockColor);
+  for (const auto& area : city.OpenAreas()) fill(area.bounds.min, area.bounds.max, openColor);
+  for (const auto& block : city.blocks)
+    for (const auto& b : block.buildings) {
+      const glm::vec2 half(b.width * 0.5f, b.depth * 0.5f);
+      fill(glm::vec2(b.x, b.z) - half, glm::vec2(b.x, b.z) + half, buildingColor);
+    }
+  const float road = city.roadWidth * 0.5f;
+  for (float x : city.columns) fill({x - road, bounds.min.y}, {x + road, bounds.max.y}, roadColor);
+  for (float z : city.rows) fill({bounds.min.x, z - road}, {bounds.max.x, z + road}, roadColor);
+
   render::Bitmap picture(size, size, {0, 0, 0, 0});
-  const glm::vec2 texel = (max - min) / static_cast<float>(size);
-  constexpr float kOffsets[2] = {0.25f, 0.75f};
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      glm::vec3 rgb(0.0f);
-      float alpha = 0.0f;
-      for (float oy : kOffsets)
-        for (float ox : kOffsets) {
-          // Row 0 is the north edge (+z), the picture's top.
-          const glm::vec2 p(min.x + (static_cast<float>(x) + ox) * texel.x,
-                            max.y - (static_cast<float>(y) + oy) * texel.y);
-          const glm::vec4 c = colourAt(p);
-          rgb += glm::vec3(c) * c.a;
-          alpha += c.a;
-        }
-      const glm::vec3 straight = alpha > 0 ? rgb / alpha : glm::vec3(blockColor);
-      auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-      picture.Set(x, y, {byte(straight.r), byte(straight.g), byte(straight.b), byte(alpha * 0.25f)});
+      const glm::vec4& c = canvas[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
+      // Clear pixels carry the ground's colour, so smoothing never darkens the city's edge.
+      const glm::vec3 rgb = c.a > 0 ? glm::vec3(c) : glm::vec3(blockColor);
+      picture.Set(x, y, {byte(rgb.r), byte(rgb.g), byte(rgb.b), byte(c.a)});
     }
   return picture;
 }
