@@ -101,6 +101,12 @@ public:
     if (!slot) slot = std::make_unique<Registry<T>>();
     return static_cast<Registry<T>&>(*slot);
   }
+  // The running engine's list of T (Listed), or an empty one when no engine runs.
+  template <class T>
+  static const std::vector<T*>& ListedInCurrent() {
+    static const std::vector<T*> none;
+    return HasCurrent() ? Current().Listed<T>().Items() : none;
+  }
 
   // Number of components in a per-frame hook list (benchmarks, diagnostics).
   std::size_t HookListSize(int hook) const;

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 
 namespace render {
@@ -20,23 +21,29 @@ void Camera::Describe(engine::TypeBuilder<Camera>& t) {
       .Field("clearDepthOnly", &Camera::clearDepthOnly);
 }
 
-Camera::~Camera() { std::erase(enabled_, this); }
+// Listed in the engine while enabled (Engine::Listed), so a new engine starts with none.
+Camera::~Camera() { OnDisabled(); }
 void Camera::OnEnabled() {
-  if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+  GetEngine().Listed<Camera>().Add(*this);
+  listed_ = true;
 }
-void Camera::OnDisabled() { std::erase(enabled_, this); }
+void Camera::OnDisabled() {
+  if (listed_) GetEngine().Listed<Camera>().Remove(*this);
+  listed_ = false;
+}
 
 Camera* Camera::Main() {
-  for (Camera* c : enabled_)
+  const std::vector<Camera*>& enabled = engine::Engine::ListedInCurrent<Camera>();
+  for (Camera* c : enabled)
     if (c->GetObject().CompareTag("MainCamera")) return c;
   Camera* best = nullptr;
-  for (Camera* c : enabled_)
+  for (Camera* c : enabled)
     if (!best || c->depth < best->depth) best = c;
   return best;
 }
 
 std::vector<Camera*> Camera::EnabledByDepth() {
-  std::vector<Camera*> out = enabled_;
+  std::vector<Camera*> out = engine::Engine::ListedInCurrent<Camera>();
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }

@@ -56,7 +56,7 @@ public:
   static void Describe(engine::TypeBuilder<Camera>& t);
 
 private:
-  static inline std::vector<Camera*> enabled_;
+  bool listed_ = false; // in the engine's list of enabled cameras
 };
 
 } // namespace render

@@ -1,6 +1,8 @@
 #include "platform/render/Environment.h"
 
-#include <algorithm>
+#include <vector>
+
+#include "platform/engine/Engine.h"
 
 namespace render {
 
@@ -15,12 +17,20 @@ void Environment::Describe(engine::TypeBuilder<Environment>& t) {
       .Field("skyColor", &Environment::skyColor);
 }
 
-Environment::~Environment() { std::erase(enabled_, this); }
+// Listed in the engine while enabled (Engine::Listed), so a new engine starts with none.
+Environment::~Environment() { OnDisabled(); }
 void Environment::OnEnabled() {
-  if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+  GetEngine().Listed<Environment>().Add(*this);
+  listed_ = true;
 }
-void Environment::OnDisabled() { std::erase(enabled_, this); }
+void Environment::OnDisabled() {
+  if (listed_) GetEngine().Listed<Environment>().Remove(*this);
+  listed_ = false;
+}
 
-Environment* Environment::Current() { return enabled_.empty() ? nullptr : enabled_.front(); }
+Environment* Environment::Current() {
+  const std::vector<Environment*>& enabled = engine::Engine::ListedInCurrent<Environment>();
+  return enabled.empty() ? nullptr : enabled.front();
+}
 
 } // namespace render

@@ -42,7 +42,7 @@ public:
   static void Describe(engine::TypeBuilder<Environment>& t);
 
 private:
-  static inline std::vector<Environment*> enabled_;
+  bool listed_ = false; // in the engine's list of enabled environments
 };
 
 } // namespace render

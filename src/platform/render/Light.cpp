@@ -1,9 +1,10 @@
 #include "platform/render/Light.h"
 
-#include <algorithm>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 
 namespace render {
@@ -16,13 +17,21 @@ void Light::Describe(engine::TypeBuilder<Light>& t) {
       .Field("shadowStrength", &Light::shadowStrength);
 }
 
-Light::~Light() { std::erase(enabled_, this); }
+// Listed in the engine while enabled (Engine::Listed), so a new engine starts with none.
+Light::~Light() { OnDisabled(); }
 void Light::OnEnabled() {
-  if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+  GetEngine().Listed<Light>().Add(*this);
+  listed_ = true;
 }
-void Light::OnDisabled() { std::erase(enabled_, this); }
+void Light::OnDisabled() {
+  if (listed_) GetEngine().Listed<Light>().Remove(*this);
+  listed_ = false;
+}
 
-Light* Light::Sun() { return enabled_.empty() ? nullptr : enabled_.front(); }
+Light* Light::Sun() {
+  const std::vector<Light*>& enabled = engine::Engine::ListedInCurrent<Light>();
+  return enabled.empty() ? nullptr : enabled.front();
+}
 
 glm::vec3 Light::Direction() const { return glm::normalize(GetTransform().Forward()); }
 

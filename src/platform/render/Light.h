@@ -34,7 +34,7 @@ public:
   static void Describe(engine::TypeBuilder<Light>& t);
 
 private:
-  static inline std::vector<Light*> enabled_;
+  bool listed_ = false; // in the engine's list of enabled lights
 };
 
 } // namespace render

@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialLibrary.h"
@@ -20,22 +21,15 @@ void MeshRenderer::Describe(engine::TypeBuilder<MeshRenderer>& t) {
 
 MeshRenderer::~MeshRenderer() { Unlist(); }
 
-void MeshRenderer::OnEnabled() {
-  if (slot_ >= 0) return;
-  slot_ = static_cast<std::ptrdiff_t>(enabled_.size());
-  enabled_.push_back(this);
-}
+void MeshRenderer::OnEnabled() { GetEngine().Listed<MeshRenderer>().AddSlotted(*this, &MeshRenderer::slot_); }
 
 void MeshRenderer::OnDisabled() { Unlist(); }
 
 void MeshRenderer::Unlist() {
-  if (slot_ < 0) return;
-  MeshRenderer* last = enabled_.back();
-  enabled_[static_cast<std::size_t>(slot_)] = last;
-  last->slot_ = slot_;
-  enabled_.pop_back();
-  slot_ = -1;
+  if (slot_ >= 0) GetEngine().Listed<MeshRenderer>().RemoveSlotted(*this, &MeshRenderer::slot_);
 }
+
+const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return engine::Engine::ListedInCurrent<MeshRenderer>(); }
 
 void MeshRenderer::Refresh() {
   // A mesh set by code stays until the field names another.

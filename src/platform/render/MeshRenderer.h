@@ -58,7 +58,8 @@ public:
   const glm::mat4& WorldMatrix();
 
   // Every enabled mesh renderer, in the order they were enabled (removal swaps the last in).
-  static const std::vector<MeshRenderer*>& Enabled() { return enabled_; }
+  // Listed in the running engine (Engine::Listed).
+  static const std::vector<MeshRenderer*>& Enabled();
 
   static void Describe(engine::TypeBuilder<MeshRenderer>& t);
 
@@ -78,9 +79,7 @@ private:
   std::string appliedTexture_;
   glm::mat4 world_{1.0f};
   unsigned worldVersion_ = ~0u;
-  std::ptrdiff_t slot_ = -1;
-
-  static inline std::vector<MeshRenderer*> enabled_;
+  std::ptrdiff_t slot_ = -1; // index in the engine's list of enabled mesh renderers
 };
 
 } // namespace render

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "support/BareEngine.h"
 
@@ -35,6 +38,32 @@ TEST(Registry, ListsWhatIsEnabledAndANewEngineStartsEmpty) {
   }
   testsupport::BareEngine next;
   EXPECT_TRUE(next->Listed<Listed>().Items().empty());
+}
+
+// A long list (every mesh renderer shown) takes items off in constant time: the last one moves
+// into the gap and learns its new place, so any later removal still finds the right entry.
+class Slotted : public engine::Component {
+public:
+  void OnEnabled() override { GetEngine().Listed<Slotted>().AddSlotted(*this, &Slotted::slot); }
+  void OnDisabled() override { GetEngine().Listed<Slotted>().RemoveSlotted(*this, &Slotted::slot); }
+  std::ptrdiff_t slot = -1;
+};
+
+TEST(Registry, SlottedRemovalMovesTheLastIntoTheGap) {
+  testsupport::BareEngine run;
+  std::vector<Slotted*> s;
+  for (const char* name : {"A", "B", "C", "D"}) s.push_back(run->CreateObject(name)->AddComponent<Slotted>());
+  const auto& items = run->Listed<Slotted>().Items();
+  s[1]->SetEnabled(false);
+  EXPECT_EQ(items, (std::vector<Slotted*>{s[0], s[3], s[2]}));
+  EXPECT_EQ(s[1]->slot, -1);
+  s[1]->SetEnabled(false); // not listed: nothing happens
+  s[3]->SetEnabled(false);
+  EXPECT_EQ(items, (std::vector<Slotted*>{s[0], s[2]}));
+  s[2]->SetEnabled(false); // the last one: no other moves
+  s[1]->SetEnabled(true);
+  EXPECT_EQ(items, (std::vector<Slotted*>{s[0], s[1]}));
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->slot, static_cast<std::ptrdiff_t>(i));
 }
 
 } // namespace
