@@ -1,12 +1,16 @@
 // The shipped driving scene ("Game" from assets/scenes), played in process on the headless
 // engine as a player would: taps through the pointer, the car spawned from the garage's choice.
-// What a player hears (the sound manager's history) and what a throwing click handler costs.
+// What a player hears (the sound manager's history), what a throwing click handler costs, and
+// the HUD's layout.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/GameController.h"
 #include "game/ModeHandler.h"
@@ -19,6 +23,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiScreen.h"
+#include "platform/ui/Widget.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/GlobalValue.h"
 #include "support/HeadlessEngine.h"
@@ -143,3 +149,52 @@ TEST_F(GameSceneTest, AParkingLevelShowsItsSpawnRingAndAWinItsConfetti) {
 }
 
 } // namespace
+
+// The driving screen's pieces keep apart on every common screen shape, so nothing the player
+// reads sits under something else: the timed hints under no panel, the minimap over no
+// counter, the pedals over no speedometer. Pieces that never show together may share a place.
+TEST_F(GameSceneTest, TheHudPiecesKeepApartOnEveryScreenShape) {
+  const std::vector<std::string> pieces = {
+      "btnPause", "btnResetCar", "bhvrChanger", "btnRepairVideo", "PickScorePanel", "minimap", "TimerPanel",
+      "CPandDistencePanel", "DrifftScorePanel", "parkingCollide", "dirArrow", "missionPanel", "txtFps",
+      "imgParking", "multiParkPopup", "dashboard", "hintMissions", "hintSettings", "steerLeft", "steerRight",
+      "steeringWheelPlate", "brakePedal", "gasPedal", "ChallangerDialoguePanel", "PlayerDialoguePanel",
+      "enterIntoMission_btn", "skip_btn"};
+  // Never shown together: one control style at a time, one hint after the other, the parking
+  // hits in the checkpoint counter's place, and what a zone offers before a mission (the
+  // statement, the dialogue) against what shows while one runs.
+  const std::vector<std::pair<std::string, std::string>> apart = {
+      {"steerLeft", "steeringWheelPlate"}, {"steerRight", "steeringWheelPlate"}, {"hintMissions", "hintSettings"},
+      {"CPandDistencePanel", "parkingCollide"}};
+  const std::vector<std::string> offered = {"missionPanel", "ChallangerDialoguePanel", "PlayerDialoguePanel",
+                                            "enterIntoMission_btn", "skip_btn"};
+  const std::vector<std::string> running = {"TimerPanel", "CPandDistencePanel", "DrifftScorePanel", "parkingCollide",
+                                            "dirArrow", "imgParking", "multiParkPopup"};
+  auto in = [](const std::vector<std::string>& group, const std::string& name) {
+    return std::find(group.begin(), group.end(), name) != group.end();
+  };
+  auto together = [&](const std::string& a, const std::string& b) {
+    if ((in(offered, a) && in(running, b)) || (in(running, a) && in(offered, b))) return false;
+    return std::none_of(apart.begin(), apart.end(), [&](const auto& p) {
+      return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+    });
+  };
+  std::map<std::string, const ui::Widget*> widgets;
+  for (engine::Object* o : h->AllObjects(true))
+    if (std::find(pieces.begin(), pieces.end(), o->Name()) != pieces.end()) widgets[o->Name()] = o->GetComponent<ui::Widget>();
+  ASSERT_EQ(widgets.size(), pieces.size());
+  for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1600, 720), glm::vec2(1024, 768), glm::vec2(1920, 1080)}) {
+    ui::UiScreen::Of(h.engine()).SetSize(screen);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const ui::Rect a = widgets[pieces[i]]->ScreenRect();
+      EXPECT_TRUE(a.min.x >= 0 && a.min.y >= 0 && a.max.x <= screen.x && a.max.y <= screen.y)
+          << pieces[i] << " leaves the " << screen.x << "x" << screen.y << " screen";
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        const ui::Rect b = widgets[pieces[j]]->ScreenRect();
+        const bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+        EXPECT_FALSE(overlap && together(pieces[i], pieces[j]))
+            << pieces[i] << " and " << pieces[j] << " overlap on " << screen.x << "x" << screen.y;
+      }
+    }
+  }
+}
