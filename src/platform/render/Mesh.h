@@ -51,6 +51,8 @@ public:
   // next asked for, the buffers on the next draw), so a mesh put together from many parts pays
   // for them once, not once per part.
   void Changed();
+  // Bumped by every Changed(): lets users that keep something made from the mesh tell.
+  std::uint32_t Version() const { return version_; }
   // Axis-aligned bounds of the vertices, and the sphere around them (centre, radius).
   glm::vec3 BoundsMin() const { return Bounds().min; }
   glm::vec3 BoundsMax() const { return Bounds().max; }

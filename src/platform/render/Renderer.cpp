@@ -19,6 +19,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Light.h"
@@ -47,6 +48,11 @@ constexpr int kMainTexUnit = 0;
 constexpr int kShadowUnit = 1;
 // How far beyond the shadow sphere, towards the sun, casters are still caught (tall blocks).
 constexpr float kShadowReach = 150.0f;
+// The shadow map's focus moves in steps of this fraction of its radius, so the still casters'
+// depth can be kept while it stays.
+constexpr float kShadowStep = 0.125f;
+// A caster that has not moved for this many frames counts as still.
+constexpr std::uint64_t kStillFrames = 30;
 
 // The six planes of a view-projection (normals inward, normalised).
 struct Frustum {
@@ -219,6 +225,7 @@ void Renderer::Gather() {
                                             glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
                                             glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
     Item item;
+    item.renderer = r;
     item.mesh = mesh.get();
     item.texture = tex.texture ? tex.texture.get() : TextureLibrary::White().get();
     item.sphere = glm::vec4(glm::vec3(world * glm::vec4(mesh->BoundsCentre(), 1.0f)), mesh->BoundsRadius() * scale);
@@ -229,6 +236,17 @@ void Renderer::Gather() {
     item.instance.model = world;
     item.instance.uvTransform = glm::vec4(tex.offset, tex.scale);
     item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, material.Reflect(), material.Emission(), 0.0f);
+    if (item.castShadows) {
+      // Moved, or its mesh swapped or changed in place.
+      Track& track = tracks_[r];
+      if (track.model != world || track.mesh != item.mesh || track.version != item.mesh->Version() || !track.seen) {
+        track.model = world;
+        track.mesh = item.mesh;
+        track.version = item.mesh->Version();
+        track.movedAt = engine::Time::FrameCount();
+        track.seen = true;
+      }
+    }
     items_.push_back(item);
   }
 }
@@ -326,7 +344,7 @@ void Renderer::DrawShadows(Camera& camera) {
   const engine::Transform& t = camera.GetTransform();
   const float distance = std::max(std::min(sun->shadowDistance, camera.farClipPlane), 1.0f);
   const glm::vec3 focus = t.Position() + glm::normalize(t.Forward()) * (distance * 0.45f);
-  shadowMap_->Fit(sun->Direction(), focus, distance * 0.6f, kShadowReach);
+  shadowMap_->Fit(sun->Direction(), focus, distance * 0.6f, kShadowReach, distance * 0.6f * kShadowStep);
   lightViewProjection_ = shadowMap_->LightViewProjection();
   normalBias_ = shadowMap_->TexelWorldSize() * 1.5f;
   depthBias_ = 0.05f / shadowMap_->DepthRange();
@@ -345,16 +363,63 @@ void Renderer::DrawShadows(Camera& camera) {
     if (-p.z - s > -c.z + r) continue; // beyond the far side
     order_.push_back(i);
   }
-  std::sort(order_.begin(), order_.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return items_[a].mesh < items_[b].mesh; });
+  auto byMesh = [this](std::uint32_t a, std::uint32_t b) { return items_[a].mesh < items_[b].mesh; };
 
-  BeginShadowPass();
-  DrawBatches(order_, true);
+  // The still casters' depth is kept while the map stays where it was and none of them has
+  // moved or gone; then only the moving ones are drawn, over a copy of it.
+  const std::uint64_t frame = engine::Time::FrameCount();
+  bool keep = stillValid_ && lightViewProjection_ == stillViewProjection_ && shadowMap_->Size() == stillMapSize_;
+  std::size_t found = 0;
+  moving_.clear();
+  for (std::uint32_t i : order_) {
+    const auto it = still_.find(items_[i].renderer);
+    if (it == still_.end()) {
+      moving_.push_back(i);
+    } else if (it->second.model == items_[i].instance.model && it->second.mesh == items_[i].mesh &&
+               it->second.version == items_[i].mesh->Version()) {
+      ++found;
+    } else {
+      keep = false;
+    }
+  }
+  if (!keep || found != still_.size()) {
+    still_.clear();
+    moving_.clear();
+    stillOrder_.clear();
+    for (std::uint32_t i : order_) {
+      const Track& track = tracks_[items_[i].renderer];
+      if (frame - track.movedAt >= kStillFrames) {
+        stillOrder_.push_back(i);
+        still_.emplace(items_[i].renderer, track);
+      } else {
+        moving_.push_back(i);
+      }
+    }
+    stillValid_ = false;
+    if (!stillOrder_.empty() && shadowMap_->BeginStillPass()) {
+      std::sort(stillOrder_.begin(), stillOrder_.end(), byMesh);
+      BeginShadowState();
+      DrawBatches(stillOrder_, true);
+      stillValid_ = true;
+      stillViewProjection_ = lightViewProjection_;
+      stillMapSize_ = shadowMap_->Size();
+    } else {
+      moving_ = order_; // everything drawn as it comes
+      still_.clear();
+    }
+  }
+  std::sort(moving_.begin(), moving_.end(), byMesh);
+  if (stillValid_) {
+    shadowMap_->BeginPassFromStill();
+  } else {
+    shadowMap_->BeginPass();
+  }
+  BeginShadowState();
+  DrawBatches(moving_, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::BeginShadowPass() {
-  shadowMap_->BeginPass();
+void Renderer::BeginShadowState() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // Faces turned to the sun only: half the fill of drawing both, and the normal offset keeps
@@ -382,16 +447,17 @@ void Renderer::WarmUp(glm::ivec2 size) {
   // Steps 0-7: the lit programs [shadows][textured], solid and see-through; 8: the casters; 9:
   // the sky; 10 and 11: the two copies of a held picture (HoldPicture, ShowHeldPicture). Those
   // with shadows only when shadows are on. Textured see-through is left out: nothing draws it
-  // today, and its state alone compiles for ~100 ms, longer than any frame may take.
-  constexpr int kSteps = 12;
+  // today, and its state alone compiles for ~100 ms, longer than any frame may take. 12: the
+  // copy of the still casters' shadow depth.
+  constexpr int kSteps = 13;
   auto skipped = [shadows](int step) {
     if (step < 8 && (step & 3) == 3) return true;
-    return !shadows && ((step >= 4 && step < 8) || step == 8);
+    return !shadows && ((step >= 4 && step < 8) || step == 8 || step == 12);
   };
   while (warmStep_ < kSteps && skipped(warmStep_)) ++warmStep_;
   if (warmStep_ >= kSteps) return;
   const int step = warmStep_++;
-  if (step >= 10) {
+  if (step == 10 || step == 11) {
     // One pixel each way, a frame each (drawn over by this frame's clear).
     if (step == 10) {
       HoldPicture(size, glm::ivec2(1));
@@ -428,8 +494,15 @@ void Renderer::WarmUp(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 0, 0);
-  if (step == 8) {
-    BeginShadowPass();
+  if (step == 8 || step == 12) {
+    if (step == 12) {
+      // The copy of the still casters' depth.
+      if (shadowMap_->BeginStillPass()) shadowMap_->BeginPassFromStill();
+      stillValid_ = false;
+    } else {
+      shadowMap_->BeginPass();
+    }
+    BeginShadowState();
     DrawBatches(order_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
@@ -809,6 +882,10 @@ void Renderer::FrameEnd(double) {
   const int loads = engine::Engine::HasCurrent() ? engine::Engine::Current().Scenes().LoadCount() : 0;
   if (loads != sceneLoads_) {
     sceneLoads_ = loads;
+    // A new scene's renderers: forget the old ones (an address may come back).
+    tracks_.clear();
+    still_.clear();
+    stillValid_ = false;
     scenePresent_ = now;
     totals_.sceneFrames = 0;
   }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -36,6 +37,7 @@ namespace render {
 class Camera;
 class Environment;
 class Mesh;
+class MeshRenderer;
 class ShaderProgram;
 class ShadowMap;
 class Texture;
@@ -122,6 +124,7 @@ private:
     glm::vec4 flags;
   };
   struct Item {
+    const MeshRenderer* renderer;
     const Mesh* mesh;
     const Texture* texture;
     glm::vec4 sphere; // world centre, radius
@@ -142,8 +145,8 @@ private:
   // Uploads the items picked by `order` (already sorted by batch) and draws them in runs; the
   // colour pass picks the lit program of each run (textured or not) from `lit`.
   void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, ShaderProgram* const* lit = nullptr);
-  // Binds the shadow map with the caster pass's state and program.
-  void BeginShadowPass();
+  // The caster pass's state and program (the shadow map bound).
+  void BeginShadowState();
 
   // Warm-up, while a loading screen is up: one pipeline state of the scene passes a frame is
   // drawn with a triangle of no area into the target the scene will draw into. A software
@@ -189,6 +192,21 @@ private:
   std::vector<std::uint32_t> seeThrough_; // this camera's see-through items, far to near
   std::vector<float> distance_; // squared, from the camera being drawn
   std::vector<Instance> upload_;
+  // Shadow casters: when each last moved, and the still ones whose depth the shadow map keeps
+  // (with their world matrices then) for the light's view it was drawn from.
+  struct Track {
+    glm::mat4 model{1.0f};
+    const Mesh* mesh = nullptr;
+    std::uint32_t version = 0;
+    std::uint64_t movedAt = 0;
+    bool seen = false;
+  };
+  std::unordered_map<const MeshRenderer*, Track> tracks_;
+  std::unordered_map<const MeshRenderer*, Track> still_;
+  bool stillValid_ = false;
+  glm::mat4 stillViewProjection_{1.0f};
+  int stillMapSize_ = 0;
+  std::vector<std::uint32_t> stillOrder_, moving_;
   bool shadowsThisPass_ = false;
   glm::mat4 lightViewProjection_{1.0f};
   float normalBias_ = 0.0f;

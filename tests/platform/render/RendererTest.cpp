@@ -152,6 +152,36 @@ TEST_F(RendererTest, HardShadowUnderABoxWhenOnAndNoneWhenOff) {
   }
 }
 
+TEST_F(RendererTest, KeptShadowsOfStillCastersFollowACasterThatMovesOrGoes) {
+  Camera* cam = MakeCamera("Main", {0, 8, -10}, {0, 0, 0});
+  MakeSun({90, 0, 0});
+  auto* env = Make("Env")->AddComponent<Environment>();
+  env->ambientColor = glm::vec3(0.25f);
+  env->fog = false;
+  Shape("Ground", "Plane", {0, 0, 0}, glm::vec3(60), kWhite);
+  Shape("Crate", "Box", {0, 4, 3}, glm::vec3(2), kRed);
+  Shape("Pillar", "Box", {-4, 4, 3}, glm::vec3(1), kBlue);
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  const glm::ivec2 under = PixelOf(*cam, {0, 0, 3}), aside = PixelOf(*cam, {4, 0, 3}),
+                   pillar = PixelOf(*cam, {-4, 0, 3});
+  const glm::vec4 dark(0.25f, 0.25f, 0.25f, 1), bright(1.0f, 1.0f, 1.0f, 1);
+  for (int i = 0; i < 40; ++i) Frame(); // long still: both kept in the map of still casters
+  EXPECT_THAT(Color(Frame(), under), NearColor(dark, 0.03f));
+
+  engine::Object* crate = Engine().Find("Crate");
+  crate->GetTransform().SetPosition({4, 4, 3});
+  const Bitmap& moved = Frame();
+  EXPECT_THAT(Color(moved, under), NearColor(bright, 0.03f)); // no shadow left behind
+  EXPECT_THAT(Color(moved, aside), NearColor(dark, 0.03f));
+  EXPECT_THAT(Color(moved, pillar), NearColor(dark, 0.03f));
+
+  for (int i = 0; i < 40; ++i) Frame();
+  crate->GetComponent<MeshRenderer>()->SetEnabled(false);
+  const Bitmap& gone = Frame();
+  EXPECT_THAT(Color(gone, aside), NearColor(bright, 0.03f));
+  EXPECT_THAT(Color(gone, pillar), NearColor(dark, 0.03f));
+}
+
 TEST_F(RendererTest, AnEnabledExtraCameraTakesThePictureOver) {
   Camera* main = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
   main->GetObject().SetTag("MainCamera");
