@@ -180,7 +180,10 @@ bool ScriptRunner::Until(const ScriptCommand& c, std::string& why) {
   for (long long n = 0;; ++n) {
     const std::optional<bool> shown = ScriptTarget::IsShown(engine_, c.path, why);
     if (!shown) return false;
-    if (*shown == wantShown) return true;
+    // Waiting for an object to show waits for its scene to have started too, so the next
+    // command finds the scene behind it ready (the car spawned, the texts filled).
+    if (*shown == wantShown && (!wantShown || ScriptTarget::StartedUp(*ScriptTarget::Shown(engine_, c.path, why))))
+      return true;
     if (n >= limit) {
       if (wantShown)
         ScriptTarget::Shown(engine_, c.path, why); // says whether it is hidden or missing

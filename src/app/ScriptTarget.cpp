@@ -84,6 +84,12 @@ std::optional<bool> ScriptTarget::IsShown(const engine::Engine& engine, const st
   return m.shown.size() == 1;
 }
 
+bool ScriptTarget::StartedUp(const engine::Object& object) {
+  for (const std::unique_ptr<engine::Component>& c : object.Components())
+    if (c->IsEffectivelyEnabled() && !c->Started()) return false;
+  return true;
+}
+
 std::string ScriptTarget::Describe(const engine::Object& object) {
   if (!object.ActiveInHierarchy()) return "hidden";
   if (const auto* field = object.GetComponent<ui::InputField>()) return field->GetText();

@@ -30,6 +30,10 @@ public:
   // Whether PATH names a shown object (true) or none is shown (false: hidden, or gone); nothing
   // with the reason when the name is ambiguous among shown objects.
   static std::optional<bool> IsShown(const engine::Engine& engine, const std::string& path, std::string& why);
+  // Whether every enabled component of a shown object has run its start-up. An object is
+  // active the moment its scene is loaded; the scene's start-ups (the game spawning the car, a
+  // menu filling its texts) run on the next frame.
+  static bool StartedUp(const engine::Object& object);
 
   // What `print` shows: the text of a text or input widget; else shown/hidden followed by
   // value=, fill= and interactable= where the object has them.

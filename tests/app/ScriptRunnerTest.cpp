@@ -157,14 +157,16 @@ TEST_F(ScriptRunnerTest, WaitFramesAndUntilRunFramesOfPlay) {
   EXPECT_EQ(Run("wait 0.5\nframes 7\nwait 0\nframes 0", 0), (Lines{"ok", "ok", "ok", "ok"}));
   EXPECT_EQ(Frame() - start, 37u);
 
-  // The panel shows itself 45 frames on: until sees it the frame it happens.
+  // The panel shows itself 45 frames on.
   auto* later = h_->CreateObject("Timer")->AddComponent<ShowAfter>();
   later->target = &h_->Find("Canvas")->GetTransform().Find("pnlPause")->GetObject();
   later->frames = 45;
   start = Frame();
   EXPECT_EQ(Run("expect pnlPause hidden\nuntil pnlPause shown 2\nuntil pnlPause shown\nexpect pnlPause shown", 0),
             (Lines{"ok", "ok", "ok", "ok"}));
-  EXPECT_EQ(Frame() - start, 45u); // it counts from its first frame
+  // It counts from its first frame, and sees the panel the frame after it shows: the frame
+  // that has run the panel's start-ups.
+  EXPECT_EQ(Frame() - start, 46u);
 
   start = Frame();
   EXPECT_EQ(Run("until pnlPause hidden 0.5", 1), (Lines{"FAIL 1: until: \"pnlPause\" is still shown after 0.5 s"}));
