@@ -101,6 +101,20 @@ vehicle::VehicleController* Autoplay::Car() const {
 
 void Autoplay::Print(const std::string& line) { out_ << "autoplay " << Seconds(gameSeconds_) << ": " << line << '\n'; }
 
+void Autoplay::ReportResult(bool won, const std::string& what, const std::string& wonSuffix) {
+  const int paid = progress::PlayerData::GetCurrency() - coinsAtAccept_;
+  const double took = gameSeconds_ - missionStart_;
+  if (won) {
+    ++wins_;
+    winTimes_.push_back(took);
+    Print("won " + what + " in " + Seconds(took) + wonSuffix);
+  } else {
+    ++losses_;
+    Print("failed " + what + " after " + Seconds(took) + " s");
+  }
+  Print("coins +" + std::to_string(paid) + ", balance " + std::to_string(progress::PlayerData::GetCurrency()));
+}
+
 bool Autoplay::Begin(const std::string& plan, double seconds, std::string& why) {
   GameController* gc = Controller();
   engine::Object* reach = nullptr;
@@ -385,18 +399,8 @@ Autoplay::Outcome Autoplay::Step() {
     const bool won = Shown(gc->LevelUpCanvas.Get());
     const bool lost = Shown(gc->LevelFailCanvas.Get());
     if ((won || lost) && progress::PlayerData::GetCurrency() != coinsAtAccept_) {
-      const int paid = progress::PlayerData::GetCurrency() - coinsAtAccept_;
-      const double took = gameSeconds_ - missionStart_;
-      if (won) {
-        ++wins_;
-        winTimes_.push_back(took);
-        const bool untimed = !IsCountdownKind(m.missionType);
-        Print("won " + kind + " in " + Seconds(took) + (untimed ? " s" : " s (limit " + std::to_string(limit_) + " s)"));
-      } else {
-        ++losses_;
-        Print("failed " + kind + " after " + Seconds(took) + " s");
-      }
-      Print("coins +" + std::to_string(paid) + ", balance " + std::to_string(progress::PlayerData::GetCurrency()));
+      const bool untimed = !IsCountdownKind(m.missionType);
+      ReportResult(won, kind, untimed ? " s" : " s (limit " + std::to_string(limit_) + " s)");
       if (untilResult_) {
         Stop();
         return won ? Outcome::Won : Outcome::Lost;
@@ -535,17 +539,7 @@ Autoplay::Outcome Autoplay::ParkingModeStep() {
     break;
   case Phase::Result:
     if ((won || lost) && progress::PlayerData::GetCurrency() != coinsAtAccept_) {
-      const int paid = progress::PlayerData::GetCurrency() - coinsAtAccept_;
-      const double took = gameSeconds_ - missionStart_;
-      if (won) {
-        ++wins_;
-        winTimes_.push_back(took);
-        Print("won parking in " + Seconds(took) + " s");
-      } else {
-        ++losses_;
-        Print("failed parking after " + Seconds(took) + " s");
-      }
-      Print("coins +" + std::to_string(paid) + ", balance " + std::to_string(progress::PlayerData::GetCurrency()));
+      ReportResult(won, "parking", " s");
       if (Tap(won ? "LevelUpCanvas/btnContinue" : "LevelFailCanvas/btnContinueFail")) {
         phase_ = Phase::AfterResult;
         phaseTime_ = 0;

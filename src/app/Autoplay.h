@@ -90,6 +90,9 @@ private:
   Outcome ParkingModeStep();
   Outcome FinishMission(bool won);
   void Print(const std::string& line);
+  // Counts a mission's end and prints it with the time it took and its payout: "won WHAT in T"
+  // and `wonSuffix`, or "failed WHAT after T s".
+  void ReportResult(bool won, const std::string& what, const std::string& wonSuffix);
 
   engine::Engine& engine_;
   std::ostream& out_;

@@ -21,12 +21,10 @@ void Modification::Describe(engine::TypeBuilder<Modification>& t) {
       .Field("defaultBreaks", &Modification::defaultBreaks);
 }
 
-std::string Modification::Key(const char* suffix) const { return CK::Key(customization.PrefKey, suffix); }
-
 void Modification::OnCreated() { vehicleController = GetComponent<vehicle::VehicleController>(); }
 
 void Modification::OnEnabled() {
-  if (customization.txtNumPlate) customization.txtNumPlate->SetText(CK::ReadPlate(kDefaultPlate));
+  ShowPlate();
   StartSequence(LoadAtEndOfFrame());
 }
 
@@ -36,40 +34,15 @@ engine::Sequence Modification::LoadAtEndOfFrame() {
 }
 
 void Modification::LoadCustomization() {
-  WheelCatalog* wheels = WheelCatalog::Instance();
-  SpoilerCatalog* spoilers = SpoilerCatalog::Instance();
-  PaintCatalog* body = PaintCatalog::Find(customization.bodyColors);
+  ReadStoredSetup();
   PaintCatalog* rims = customization.rimColor.empty() ? nullptr : PaintCatalog::Find(customization.rimColor);
-  selectedColor = CK::ReadIndex(Key(CK::kSelectedColor), body ? static_cast<int>(body->colors.size()) : 0);
-  selectedWheel = CK::ReadIndex(Key(CK::kSelectedWheel), wheels ? static_cast<int>(wheels->wheels.size()) : 0);
-  selectedSpoiler =
-      CK::ReadIndex(Key(CK::kSelectedSpoiler), spoilers ? static_cast<int>(spoilers->spoilers.size()) : 0);
   selectedRimClr = CK::ReadIndex(Key(CK::kSelectedRimColor), rims ? static_cast<int>(rims->colors.size()) : 0);
-  vehicle::VehicleController* car = vehicleController.Get();
-  vehicle::VehicleWheel* fr = car ? car->FrontRightWheel() : nullptr;
-  vehicle::VehicleWheel* rr = car ? car->RearRightWheel() : nullptr;
-  suspensionFront = CK::ReadFloat(Key(CK::kSuspensionFront), fr ? fr->SuspensionDistance() : 0.0f);
-  suspensionRear = CK::ReadFloat(Key(CK::kSuspensionRear), rr ? rr->SuspensionDistance() : 0.0f);
-  camberFront = CK::ReadFloat(Key(CK::kCamberFront), fr ? fr->Camber() : 0.0f);
-  camberRear = CK::ReadFloat(Key(CK::kCamberRear), rr ? rr->Camber() : 0.0f);
 
   UpdateBodyColor(selectedColor);
   UpdateWheels(selectedWheel);
   UpdateSpoiler(selectedSpoiler);
   UpdateRimColor(selectedRimClr);
-  if (!car) return;
-  car->SetFrontSuspension(suspensionFront);
-  car->SetRearSuspension(suspensionRear);
-  car->SetFrontCamber(camberFront);
-  car->SetRearCamber(camberRear);
-}
-
-void Modification::UpdateBodyColor(int index) {
-  PaintCatalog* palette = PaintCatalog::Find(customization.bodyColors);
-  if (!palette || index < 0 || index >= static_cast<int>(palette->colors.size())) return;
-  const glm::vec4 c = palette->colors[static_cast<std::size_t>(index)].color;
-  VehicleParts::Paint(customization.bodyMat, customization.bodyClrProp, c);
-  VehicleParts::Paint(customization.spoilerMat, customization.bodyClrProp, c);
+  ApplySuspensionAndCamber();
 }
 
 void Modification::UpdateRimColor(int index) {
@@ -105,27 +78,3 @@ void Modification::UpdateSpoiler(int index) {
     copy->SetActive(true);
   }
 }
-
-void Modification::ChangeFrontSuspension(float distance) {
-  if (auto* car = vehicleController.Get()) car->SetFrontSuspension(distance);
-}
-void Modification::ChangeRearSuspension(float distance) {
-  if (auto* car = vehicleController.Get()) car->SetRearSuspension(distance);
-}
-void Modification::ChangeFrontCamber(float degrees) {
-  if (auto* car = vehicleController.Get()) car->SetFrontCamber(degrees);
-}
-void Modification::ChangeRearCamber(float degrees) {
-  if (auto* car = vehicleController.Get()) car->SetRearCamber(degrees);
-}
-
-void Modification::ChangeNumberPlateText(const std::string& text) {
-  engine::Prefs::SetString(CK::kNumberPlate, text);
-  if (customization.txtNumPlate) customization.txtNumPlate->SetText(CK::ReadPlate(kDefaultPlate));
-}
-
-bool Modification::CheckVehicle(vehicle::VehicleController* controller) {
-  return VehicleParts::CheckVehicle(controller);
-}
-
-void Modification::OverrideVehicleController(vehicle::VehicleController* controller) { CheckVehicle(controller); }

@@ -9,34 +9,20 @@
 #include <vector>
 
 #include "garage/Customization.h"
-#include "platform/engine/Component.h"
+#include "garage/CustomizedVehicle.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/TypeBuilder.h"
 
-namespace vehicle {
-class VehicleController;
-}
-
-class Modification : public engine::Component {
+class Modification : public CustomizedVehicle<Customization> {
 public:
-  Customization customization;
-  engine::Ref<vehicle::VehicleController> vehicleController;
-  int selectedWheel = 0;
-  int selectedSpoiler = 0;
-  int selectedColor = 0;
   int selectedRimClr = 0;
-  float suspensionFront = 0;
-  float suspensionRear = 0;
-  float camberFront = 0;
-  float camberRear = 0;
-  float wheelsScale = 1;
-  // The vehicle's own spoiler (may be empty), wheel models and brake parts.
+  // The vehicle's own spoiler (may be empty).
   engine::Ref<engine::Object> defaultSpoiler;
-  std::vector<engine::Ref<engine::Object>> defaultWheels;
-  std::vector<engine::Ref<engine::Object>> defaultBreaks;
 
   static constexpr const char* kDefaultPlate = "Quentaro";
+
+  Modification() : CustomizedVehicle(kDefaultPlate) {}
 
   static void Describe(engine::TypeBuilder<Modification>& t);
 
@@ -44,19 +30,9 @@ public:
   void OnEnabled() override;
 
   void LoadCustomization();
-  void UpdateBodyColor(int index);
   void UpdateRimColor(int index);
   void UpdateWheels(int index);
   void UpdateSpoiler(int index);
-  void ChangeFrontSuspension(float distance);
-  void ChangeRearSuspension(float distance);
-  void ChangeFrontCamber(float degrees);
-  void ChangeRearCamber(float degrees);
-  void ChangeNumberPlateText(const std::string& text);
-  bool CheckVehicle(vehicle::VehicleController* controller);
-  void OverrideVehicleController(vehicle::VehicleController* controller);
-
-  std::string Key(const char* suffix) const;
 
 private:
   engine::Sequence LoadAtEndOfFrame();

@@ -28,8 +28,6 @@ void VehicleCustomizer::Describe(engine::TypeBuilder<VehicleCustomizer>& t) {
       .Method("ChangeNumberPlateText", &VehicleCustomizer::ChangeNumberPlateText);
 }
 
-std::string VehicleCustomizer::Key(const char* suffix) const { return CK::Key(customization.PrefKey, suffix); }
-
 void VehicleCustomizer::OnCreated() {
   vehicleController = GetComponent<vehicle::VehicleController>();
   doorState = false;
@@ -47,7 +45,7 @@ void VehicleCustomizer::OnEnabled() {
       allSpoilers.emplace_back(copy); // kept even when empty, so element i stays catalog entry i
     }
   }
-  if (customization.txtNumPlate) customization.txtNumPlate->SetText(CK::ReadPlate(kDefaultPlate));
+  ShowPlate();
   StartSequence(LoadAtEndOfFrame());
 }
 
@@ -68,29 +66,11 @@ engine::Sequence VehicleCustomizer::LoadAtEndOfFrame() {
 }
 
 void VehicleCustomizer::LoadCustomization() {
-  WheelCatalog* wheels = WheelCatalog::Instance();
-  SpoilerCatalog* spoilers = SpoilerCatalog::Instance();
-  PaintCatalog* palette = PaintCatalog::Find(customization.bodyColors);
-  selectedColor = CK::ReadIndex(Key(CK::kSelectedColor), palette ? static_cast<int>(palette->colors.size()) : 0);
-  selectedWheel = CK::ReadIndex(Key(CK::kSelectedWheel), wheels ? static_cast<int>(wheels->wheels.size()) : 0);
-  selectedSpoiler =
-      CK::ReadIndex(Key(CK::kSelectedSpoiler), spoilers ? static_cast<int>(spoilers->spoilers.size()) : 0);
-  vehicle::VehicleController* car = vehicleController.Get();
-  vehicle::VehicleWheel* fr = car ? car->FrontRightWheel() : nullptr;
-  vehicle::VehicleWheel* rr = car ? car->RearRightWheel() : nullptr;
-  suspensionFront = CK::ReadFloat(Key(CK::kSuspensionFront), fr ? fr->SuspensionDistance() : 0.0f);
-  suspensionRear = CK::ReadFloat(Key(CK::kSuspensionRear), rr ? rr->SuspensionDistance() : 0.0f);
-  camberFront = CK::ReadFloat(Key(CK::kCamberFront), fr ? fr->Camber() : 0.0f);
-  camberRear = CK::ReadFloat(Key(CK::kCamberRear), rr ? rr->Camber() : 0.0f);
-
+  ReadStoredSetup();
   UpdateWheels(selectedWheel);
   UpdateSpoiler(selectedSpoiler);
   UpdateBodyColor(selectedColor);
-  if (!car) return;
-  car->SetFrontSuspension(suspensionFront);
-  car->SetRearSuspension(suspensionRear);
-  car->SetFrontCamber(camberFront);
-  car->SetRearCamber(camberRear);
+  ApplySuspensionAndCamber();
 }
 
 void VehicleCustomizer::SaveCustomization() {
@@ -105,14 +85,6 @@ void VehicleCustomizer::SaveCustomization() {
   if (rr) engine::Prefs::SetFloat(Key(CK::kSuspensionRear), rr->SuspensionDistance());
   if (fr) engine::Prefs::SetFloat(Key(CK::kCamberFront), fr->Camber());
   if (rr) engine::Prefs::SetFloat(Key(CK::kCamberRear), rr->Camber());
-}
-
-void VehicleCustomizer::UpdateBodyColor(int index) {
-  PaintCatalog* palette = PaintCatalog::Find(customization.bodyColors);
-  if (!palette || index < 0 || index >= static_cast<int>(palette->colors.size())) return;
-  const glm::vec4 c = palette->colors[static_cast<std::size_t>(index)].color;
-  VehicleParts::Paint(customization.bodyMat, customization.bodyClrProp, c);
-  VehicleParts::Paint(customization.spoilerMat, customization.bodyClrProp, c);
 }
 
 void VehicleCustomizer::UpdateWheels(int index) {
@@ -141,24 +113,6 @@ void VehicleCustomizer::UpdateSpoiler(int index) {
     allSpoilers[static_cast<std::size_t>(index)]->SetActive(true);
 }
 
-void VehicleCustomizer::ChangeFrontSuspension(float distance) {
-  if (auto* car = vehicleController.Get()) car->SetFrontSuspension(distance);
-}
-void VehicleCustomizer::ChangeRearSuspension(float distance) {
-  if (auto* car = vehicleController.Get()) car->SetRearSuspension(distance);
-}
-void VehicleCustomizer::ChangeFrontCamber(float degrees) {
-  if (auto* car = vehicleController.Get()) car->SetFrontCamber(degrees);
-}
-void VehicleCustomizer::ChangeRearCamber(float degrees) {
-  if (auto* car = vehicleController.Get()) car->SetRearCamber(degrees);
-}
-
-void VehicleCustomizer::ChangeNumberPlateText(const std::string& text) {
-  engine::Prefs::SetString(CK::kNumberPlate, text);
-  if (customization.txtNumPlate) customization.txtNumPlate->SetText(CK::ReadPlate(kDefaultPlate));
-}
-
 void VehicleCustomizer::ChangeDoorState() {
   SoundManager::Ins()->PlaySoundFX(doorState ? "DoorClose" : "DoorOpen");
   doorState = !doorState;
@@ -176,9 +130,3 @@ void VehicleCustomizer::ChangeDoorState() {
 }
 
 void VehicleCustomizer::ChangeLightState() { lightState = !lightState; }
-
-bool VehicleCustomizer::CheckVehicle(vehicle::VehicleController* controller) {
-  return VehicleParts::CheckVehicle(controller);
-}
-
-void VehicleCustomizer::OverrideVehicleController(vehicle::VehicleController* controller) { CheckVehicle(controller); }
