@@ -316,6 +316,52 @@ const std::map<std::string, Shape>& Shapes() {
          const float point = Convex(p, {{0, -58}, {28, 0}, {-28, 0}});
          return Cut(Union(head, point), Circle(p - glm::vec2(0, 18), 13));
        }},
+      // The menu's pictures. Traffic: a traffic light on its post.
+      {"iconTraffic",
+       [](glm::vec2 p) {
+         float d = Box(p - glm::vec2(0, 8), {24, 50}, 10);
+         for (float y : {-24.0f, 8.0f, 40.0f}) d = Cut(d, Circle(p - glm::vec2(0, y), 10));
+         for (float y : {-24.0f, 40.0f}) d = Union(d, Circle(p - glm::vec2(0, y), 5)); // two lamps out, one lit
+         d = Union(d, Box(p - glm::vec2(0, -52), {5, 10}, 1));
+         return d;
+       }},
+      // Parking: a "P" on a sign.
+      {"iconParking",
+       [](glm::vec2 p) {
+         float sign = Box(p, {52, 52}, 14);
+         float letter = Box(p - glm::vec2(-14, 0), {8, 34}, 2);
+         letter = Union(letter, Cut(Box(p - glm::vec2(2, 14), {22, 20}, 18), Box(p - glm::vec2(-2, 14), {12, 8}, 6)));
+         return Cut(sign, letter);
+       }},
+      // A present: a box with its lid, a ribbon down the middle and a bow.
+      {"iconGift",
+       [](glm::vec2 p) {
+         float d = Union(Box(p - glm::vec2(0, -18), {40, 30}, 4), Box(p - glm::vec2(0, 20), {46, 9}, 3));
+         d = Cut(d, Box(p - glm::vec2(0, -18), {6, 40}, 0));
+         d = Cut(d, Box(p - glm::vec2(0, 7), {50, 3}, 0));
+         d = Union(d, Ring(p - glm::vec2(-14, 40), 10, 4));
+         d = Union(d, Ring(p - glm::vec2(14, 40), 10, 4));
+         return d;
+       }},
+      // A calendar page: two rings over a page with a grid of days.
+      {"iconCalendar",
+       [](glm::vec2 p) {
+         float d = Box(p - glm::vec2(0, -4), {48, 46}, 8);
+         for (int r = 0; r < 3; ++r)
+           for (int c = 0; c < 4; ++c)
+             d = Cut(d, Box(p - glm::vec2(-27.0f + 18.0f * static_cast<float>(c), -30.0f + 17.0f * static_cast<float>(r)), {6, 5}, 1));
+         d = Cut(d, Box(p - glm::vec2(0, 30), {48, 2}, 0));
+         for (float x : {-22.0f, 22.0f}) d = Union(d, Box(p - glm::vec2(x, 44), {5, 12}, 4));
+         return d;
+       }},
+      // The garage: a roof over a door of slats.
+      {"iconGarage",
+       [](glm::vec2 p) {
+         float d = Convex(p, {{-58, 12}, {58, 12}, {0, 52}}) - 2.0f;
+         d = Union(d, Box(p - glm::vec2(0, -22), {46, 34}, 3));
+         for (int i = 0; i < 4; ++i) d = Cut(d, Box(p - glm::vec2(0, -44.0f + 14.0f * static_cast<float>(i)), {34, 3}, 1));
+         return d;
+       }},
       {"gaugeScale", [](glm::vec2 p) { return GaugeScale(p); }},
       // The band the speedometer fills (a full ring: the fill draws the part it needs).
       {"gaugeBand", [](glm::vec2 p) { return Ring(p, 57, 5); }},
@@ -365,6 +411,54 @@ const std::map<std::string, Shaded>& ShadedPictures() {
   return pictures;
 }
 
+// A night skyline for the menu's backdrop, 512 x 160: towers of many heights in two rows (the
+// far one paler), their windows lit here and there, clear sky above. x and y in pixels from the
+// centre.
+glm::vec4 Skyline(glm::vec2 p) {
+  auto hash = [](int i) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+  };
+  const float x = p.x + 256.0f, y = p.y + 80.0f; // 0..512 from the left, 0..160 from the bottom
+  const glm::vec4 sky(0.0f);
+  // The near row: towers 22 to 46 px wide.
+  for (int row = 0; row < 2; ++row) {
+    const float width = row == 0 ? 34.0f : 26.0f;
+    const int i = static_cast<int>(std::floor((x + (row ? 13.0f : 0.0f)) / width));
+    const float left = static_cast<float>(i) * width - (row ? 13.0f : 0.0f);
+    const float top = row == 0 ? 30.0f + 90.0f * hash(i * 7 + 1) : 60.0f + 95.0f * hash(i * 5 + 3);
+    const float gap = 3.0f;
+    if (y > top || x < left + gap || x > left + width - gap) continue;
+    // Windows: 4 x 5 px cells on a 7 x 9 grid, a third of them lit.
+    const float wx = x - left - gap - 3.0f, wy = top - y - 6.0f;
+    const int cx = static_cast<int>(std::floor(wx / 7.0f)), cy = static_cast<int>(std::floor(wy / 9.0f));
+    const bool inWindow = wx >= 0 && wy >= 0 && x < left + width - gap - 3.0f && std::fmod(wx, 7.0f) < 4.0f && std::fmod(wy, 9.0f) < 5.0f;
+    const glm::vec4 wall = row == 0 ? glm::vec4(0.11f, 0.14f, 0.24f, 1.0f) : glm::vec4(0.16f, 0.19f, 0.31f, 1.0f);
+    if (inWindow && hash(i * 131 + cx * 17 + cy * 31 + row * 7) < 0.33f)
+      return glm::vec4(1.0f, 0.82f, 0.45f, 1.0f) * (row == 0 ? 1.0f : 0.7f) + glm::vec4(0, 0, 0, row == 0 ? 0.0f : 0.3f);
+    return wall;
+  }
+  return sky;
+}
+
+struct Wide {
+  glm::ivec2 size;
+  Shaded picture;
+};
+
+const std::map<std::string, Wide>& WidePictures() {
+  static const std::map<std::string, Wide> pictures = {
+      {"menuSkyline", {{512, 160}, [](glm::vec2 p) { return Skyline(p); }}},
+  };
+  return pictures;
+}
+
+Bitmap Paint(glm::ivec2 size, const Shaded& picture);
+std::optional<Bitmap> DrawWide(const std::string& name);
+
 } // namespace
 
 std::optional<Bitmap> SpriteSynth::Draw(const std::string& resourcePath) {
@@ -378,21 +472,35 @@ std::optional<Bitmap> SpriteSynth::Draw(const std::string& resourcePath) {
   } else if (const auto shaded = ShadedPictures().find(name); shaded != ShadedPictures().end()) {
     picture = shaded->second;
   } else {
-    return std::nullopt;
+    return DrawWide(name);
   }
-  Bitmap bitmap(kSize, kSize, {255, 255, 255, 0});
-  const float half = kSize * 0.5f;
+  return Paint(glm::ivec2(kSize), picture);
+}
+
+namespace {
+
+std::optional<Bitmap> DrawWide(const std::string& name) {
+  const auto it = WidePictures().find(name);
+  if (it == WidePictures().end()) return std::nullopt;
+  return Paint(it->second.size, it->second.picture);
+}
+
+Bitmap Paint(glm::ivec2 size, const Shaded& picture) {
+  Bitmap bitmap(size.x, size.y, {255, 255, 255, 0});
+  const glm::vec2 half = glm::vec2(size) * 0.5f;
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
+  for (int y = 0; y < size.y; ++y) {
+    for (int x = 0; x < size.x; ++x) {
       // Bitmap rows run from the top: y up is the row count reversed.
-      const glm::vec2 p(static_cast<float>(x) + 0.5f - half, half - (static_cast<float>(y) + 0.5f));
+      const glm::vec2 p(static_cast<float>(x) + 0.5f - half.x, half.y - (static_cast<float>(y) + 0.5f));
       const glm::vec4 c = picture(p);
       bitmap.Set(x, y, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     }
   }
   return bitmap;
 }
+
+} // namespace
 
 Bitmap SpriteSynth::AppIcon() {
   const Bitmap disc = *Draw("sprites/circle");

@@ -21,6 +21,8 @@
 //   sprites/gaugeScale, sprites/gaugeBand    the speedometer's ticked scale and its fill band
 //   sprites/colorPalette                     hues across, white above and black below (full colour)
 //   sprites/wheel_*, spoiler_*, car_*        the garage's part and vehicle pictures
+//   sprites/iconTraffic, iconParking, iconGift, iconCalendar, iconGarage   the menu's buttons
+//   sprites/menuSkyline                      the menu's night skyline, 512 x 160, full colour
 
 #include <optional>
 #include <string>
@@ -31,7 +33,7 @@ namespace render {
 
 class SpriteSynth {
 public:
-  // Side of every drawn picture, in pixels.
+  // Side of every drawn picture, in pixels (the menu's skyline alone is wider).
   static constexpr int kSize = 128;
 
   // The picture for a resource path ("sprites/arrowLeft"), or nothing for a name not drawn here.

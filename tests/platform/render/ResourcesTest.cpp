@@ -54,7 +54,8 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
   // Each drawn picture: white, clear at its corners, solid somewhere, with soft edge pixels.
   for (const char* name : {"arrowLeft", "arrowRight", "pedalGas", "pedalBrake", "steeringWheel", "iconPause",
                            "iconReset", "circle", "directionArrow", "iconGrip", "iconDrift", "iconRepair", "iconVideo",
-                           "iconFuel", "mapCar", "mapZone", "mapTarget", "gaugeScale", "gaugeBand"}) {
+                           "iconFuel", "mapCar", "mapZone", "mapTarget", "gaugeScale", "gaugeBand", "iconTraffic",
+                           "iconParking", "iconGift", "iconCalendar", "iconGarage"}) {
     const auto b = SpriteSynth::Draw(std::string("sprites/") + name);
     ASSERT_TRUE(b) << name;
     ASSERT_EQ(b->Width(), SpriteSynth::kSize);
@@ -89,6 +90,12 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
     EXPECT_GT(plate->At(mid, 20).r, plate->At(mid, SpriteSynth::kSize - 20).r) << name;
     EXPECT_GT(plate->At(mid, mid).a, 200) << name;
   }
+  // The menu's skyline is wider than the rest, with clear sky over its towers.
+  const auto skyline = SpriteSynth::Draw("sprites/menuSkyline");
+  ASSERT_TRUE(skyline);
+  EXPECT_EQ(glm::ivec2(skyline->Width(), skyline->Height()), glm::ivec2(512, 160));
+  EXPECT_EQ(skyline->At(256, 0).a, 0);
+  EXPECT_EQ(skyline->At(256, 159).a, 255);
   const auto palette = SpriteSynth::Draw("sprites/colorPalette");
   ASSERT_TRUE(palette);
   EXPECT_GT(palette->At(0, mid).r, 240);
