@@ -23,7 +23,8 @@ const glm::vec4 kPaint(1.0f);
 const glm::vec4 kUnder(0.07f, 0.07f, 0.08f, 1.0f);
 const glm::vec4 kTrim(0.05f, 0.05f, 0.06f, 1.0f);
 const glm::vec4 kBed(0.16f, 0.16f, 0.17f, 1.0f);
-const glm::vec4 kGlass(0.55f, 0.62f, 0.7f, 1.0f);  // see-through panes (their material sets how clear)
+const glm::vec4 kCabinFloor(0.2f, 0.19f, 0.18f, 1.0f); // the lid under the glasshouse, seen through it
+const glm::vec4 kGlass(0.3f, 0.35f, 0.42f, 1.0f);  // see-through panes (their material sets how clear)
 const glm::vec4 kDarkGlass(0.1f, 0.12f, 0.15f, 1.0f); // closed cabins: windows nobody sees through
 const glm::vec4 kHead(1.0f, 0.97f, 0.86f, 1.0f);
 const glm::vec4 kTail(0.9f, 0.06f, 0.05f, 1.0f);
@@ -376,6 +377,8 @@ void BodyCells(Mesh& m, const CarShape& s, const Grid& g) {
         w.Cell(g, 0, i, j, kUnder, 1);
       else if (bed && seg >= 11)
         w.Cell(g, 0, i, j, kBed, 2);
+      else if (seg >= 10 && z > s.deckZ + 0.03f && z < s.cowlZ - 0.03f)
+        w.Cell(g, 0, i, j, kCabinFloor, 3);
       else
         w.Cell(g, 0, i, j, kPaint, 0);
     }
@@ -424,7 +427,57 @@ void DoorCells(Mesh& m, const CarShape& s, bool right, bool window) {
   }
 }
 
+// A box from a to b, `thick` across: a limb.
+void Limb(Mesh& m, const Mesh& box, glm::vec3 a, glm::vec3 b, float thick, glm::vec4 colour) {
+  const glm::vec3 d = b - a;
+  const float len = glm::length(d);
+  if (len < 1e-4f) return;
+  const glm::vec3 z = d / len;
+  const glm::vec3 up = std::abs(z.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+  const glm::vec3 x = glm::normalize(glm::cross(up, z));
+  const glm::vec3 y = glm::cross(z, x);
+  const glm::mat4 t(glm::vec4(x * thick, 0.0f), glm::vec4(y * thick, 0.0f), glm::vec4(z * len, 0.0f),
+                    glm::vec4((a + b) * 0.5f, 1.0f));
+  m.Append(box, t, colour);
+}
+
 } // namespace
+
+Mesh CarMeshBuilder::Driver(const CarShape& s, int look) {
+  static const glm::vec4 kShirts[] = {{0.85f, 0.85f, 0.82f, 1}, {0.2f, 0.35f, 0.65f, 1}, {0.7f, 0.2f, 0.18f, 1},
+                                      {0.25f, 0.5f, 0.3f, 1},    {0.9f, 0.7f, 0.2f, 1},   {0.3f, 0.3f, 0.33f, 1}};
+  static const glm::vec4 kSkins[] = {{0.93f, 0.76f, 0.62f, 1}, {0.72f, 0.52f, 0.38f, 1}, {0.45f, 0.3f, 0.2f, 1}};
+  static const glm::vec4 kHair[] = {{0.15f, 0.1f, 0.07f, 1}, {0.45f, 0.3f, 0.15f, 1}, {0.08f, 0.08f, 0.08f, 1},
+                                    {0.75f, 0.62f, 0.35f, 1}};
+  const unsigned n = static_cast<unsigned>(std::max(look, 0));
+  const glm::vec4 shirt = kShirts[n % 6], skin = kSkins[(n / 2) % 3], hair = kHair[(n / 3) % 4];
+  const glm::vec4 trousers(0.16f, 0.18f, 0.26f, 1.0f);
+  const Mesh box = Primitives::Box();
+  const Mesh ball = Primitives::Sphere(5, 10);
+  Mesh m("Driver");
+  // Hips on the seat, which sits so the head clears the roof.
+  const glm::vec3 hips(-0.37f, s.roofHeight - 0.95f, -0.05f);
+  for (float side : {-1.0f, 1.0f}) {
+    const glm::vec3 hip = hips + glm::vec3(side * 0.1f, 0.07f, 0.0f);
+    const glm::vec3 knee = hip + glm::vec3(0.0f, 0.04f, 0.44f);
+    const glm::vec3 foot = knee + glm::vec3(0.0f, -0.4f, 0.12f);
+    Limb(m, box, hip, knee, 0.15f, trousers);
+    Limb(m, box, knee, foot, 0.12f, trousers);
+    const glm::vec3 shoulder = hips + glm::vec3(side * 0.2f, 0.5f, -0.03f);
+    const glm::vec3 elbow = hips + glm::vec3(side * 0.24f, 0.36f, 0.2f);
+    const glm::vec3 hand = hips + glm::vec3(side * 0.17f, 0.58f, 0.38f);
+    Limb(m, box, shoulder, elbow, 0.1f, shirt);
+    Limb(m, box, elbow, hand, 0.085f, shirt);
+    m.Append(ball, Place(hand, 0.0f, glm::vec3(0.08f)), skin);
+  }
+  m.Append(box, Place(hips + glm::vec3(0.0f, 0.33f, -0.05f), 0.0f, {0.38f, 0.5f, 0.22f}), shirt);
+  m.Append(ball, Place(hips + glm::vec3(0.0f, 0.57f, -0.05f), 0.0f, {0.42f, 0.14f, 0.24f}), shirt); // shoulders
+  m.Append(box, Place(hips + glm::vec3(0.0f, 0.64f, -0.04f), 0.0f, {0.09f, 0.08f, 0.09f}), skin);
+  m.Append(ball, Place(hips + glm::vec3(0.0f, 0.77f, -0.03f), 0.0f, {0.19f, 0.24f, 0.21f}), skin);
+  m.Append(ball, Place(hips + glm::vec3(0.0f, 0.82f, -0.05f), 0.0f, {0.205f, 0.15f, 0.22f}), hair);
+  m.Changed();
+  return m;
+}
 
 std::optional<CarMeshBuilder::Part> CarMeshBuilder::PartNamed(const std::string& name) {
   static const std::pair<const char*, Part> kNames[] = {

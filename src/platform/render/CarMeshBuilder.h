@@ -14,7 +14,8 @@
 // windows), "body" (shell and cabin in one opaque mesh, for cars nobody looks into),
 // "bodyFar" (the same, lofted coarsely, for cars far away), "doorPanelLeft",
 // "doorPanelRight", "doorWindowLeft", "doorWindowRight" (round the door's hinge, see
-// CarShape::HingeX), "headLights", "tailLights", "reverseLights".
+// CarShape::HingeX), "headLights", "tailLights", "reverseLights". Driver() gives a seated
+// figure to put inside.
 
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ public:
   // The part by its name in mesh files; empty for an unknown name.
   static std::optional<Part> PartNamed(const std::string& name);
   static Mesh Build(const CarShape& shape, Part part);
+  // A driver at the wheel of the shape (left seat, hands on the wheel), all in one mesh: the
+  // figure the traffic's cars show through their windows. `look` picks shirt, skin and hair.
+  static Mesh Driver(const CarShape& shape, int look);
 };
 
 } // namespace render

@@ -11,6 +11,9 @@
 namespace physics {
 class RigidBody;
 }
+namespace render {
+class MeshRenderer;
+}
 
 namespace traffic {
 
@@ -50,6 +53,8 @@ private:
   int reserved_ = -1; // crossing it may drive into
   float waited_ = 0;  // seconds waiting at a crossing
   bool held_ = false;
+  engine::Ref<render::MeshRenderer> tailLights_; // brighter while braking (cars the traffic dressed)
+  bool braking_ = false;
 };
 
 } // namespace traffic

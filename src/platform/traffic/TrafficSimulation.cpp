@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -17,6 +19,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/CarMeshBuilder.h"
+#include "platform/render/CarShape.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/TrafficCar.h"
@@ -24,33 +29,74 @@
 namespace traffic {
 namespace {
 
+// Paints of the city's cars: mostly the greys, whites and dark blues of real streets, with a
+// share of bright ones.
 const glm::vec4 kPaints[] = {
     {0.85f, 0.85f, 0.82f, 1.0f}, {0.12f, 0.12f, 0.14f, 1.0f}, {0.15f, 0.30f, 0.65f, 1.0f}, {0.70f, 0.12f, 0.10f, 1.0f},
     {0.55f, 0.56f, 0.58f, 1.0f}, {0.90f, 0.75f, 0.15f, 1.0f}, {0.20f, 0.45f, 0.30f, 1.0f}, {0.40f, 0.22f, 0.45f, 1.0f},
+    {0.95f, 0.95f, 0.95f, 1.0f}, {0.30f, 0.31f, 0.33f, 1.0f}, {0.08f, 0.12f, 0.28f, 1.0f}, {0.55f, 0.08f, 0.12f, 1.0f},
+    {0.90f, 0.45f, 0.10f, 1.0f}, {0.35f, 0.60f, 0.80f, 1.0f}, {0.62f, 0.55f, 0.42f, 1.0f}, {0.10f, 0.30f, 0.22f, 1.0f},
+    {0.75f, 0.76f, 0.78f, 1.0f}, {0.85f, 0.20f, 0.45f, 1.0f}, {0.45f, 0.70f, 0.25f, 1.0f}, {0.20f, 0.20f, 0.22f, 1.0f},
 };
+// The body kinds, the everyday ones more often.
+const char* const kShapes[] = {"Saloon", "Hatch", "SUV", "Saloon", "Hatch", "Coupe", "Pickup", "Saloon", "SUV", "Hatch"};
+constexpr int kDriverLooks = 6;
+constexpr float kTailGlow = 0.45f, kBrakeGlow = 1.0f;
 
-// The look of a car made without a template: a body and four wheels in a paint picked by the
-// car's number (not the traffic's generator, so the traffic drives the same with or without).
-// Draw only: no collider.
-void Dress(engine::Engine& e, engine::Object& car, const glm::vec3& size, std::uint64_t number) {
-  const auto add = [&](const char* name, const char* mesh, const glm::vec4& colour, const glm::vec3& at,
-                       const glm::vec3& scale) {
+template <class T, std::size_t N>
+constexpr std::size_t Count(const T (&)[N]) {
+  return N;
+}
+
+// The drivers seen through the windows: one mesh per body kind and look, made once.
+const std::shared_ptr<render::Mesh>& DriverMesh(const render::CarShape& shape, int look) {
+  static std::map<std::pair<std::string, int>, std::shared_ptr<render::Mesh>> made;
+  auto& mesh = made[{shape.name, look}];
+  if (!mesh) mesh = std::make_shared<render::Mesh>(render::CarMeshBuilder::Driver(shape, look));
+  return mesh;
+}
+
+const render::CarShape& Shape(const std::string& name) {
+  static std::map<std::string, render::CarShape> loaded;
+  auto it = loaded.find(name);
+  if (it == loaded.end()) it = loaded.emplace(name, render::CarShape::Load(name)).first;
+  return it->second;
+}
+
+// The look of a car made without a template: one of the body kinds (the meshes every car of
+// that kind shares) in a paint, with a driver at the wheel, lamps and four wheels, all picked
+// by the car's number (not the traffic's generator, so the traffic drives the same with or
+// without). Draw only: no collider. Gives the rear lamps' renderer.
+render::MeshRenderer* Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
+  const auto add = [&](const char* name, const std::string& mesh, const glm::vec3& at = glm::vec3(0.0f),
+                       const glm::vec3& scale = glm::vec3(1.0f)) {
     engine::Object* o = e.CreateObject(name, car.GetScene());
     o->GetTransform().SetParent(&car.GetTransform(), false);
     o->GetTransform().SetLocalPosition(at);
     o->GetTransform().SetLocalScale(scale);
     auto* r = o->AddComponent<render::MeshRenderer>();
     r->mesh = mesh;
-    r->color = colour;
+    return r;
   };
-  const float wheel = std::min(0.68f, size.y * 0.45f), clearance = wheel * 0.45f;
-  const float bodyHeight = size.y - clearance;
-  add("Body", "CarBody", kPaints[number % (sizeof(kPaints) / sizeof(kPaints[0]))],
-      {0.0f, clearance + bodyHeight * 0.5f, 0.0f}, {size.x, bodyHeight, size.z});
-  const float x = size.x * 0.5f - 0.16f, z = size.z * 0.5f - wheel * 1.1f;
+  const std::string kind = kShapes[number % Count(kShapes)];
+  const render::CarShape& shape = Shape(kind);
+  render::MeshRenderer* body = add("Body", "BodyShell_" + kind);
+  body->color = kPaints[(number * 7 + number / Count(kShapes)) % Count(kPaints)];
+  body->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
+  add("Glass", "Glass_" + kind)->material = "CarGlass";
+  add("Driver", "Box")->SetMesh(DriverMesh(shape, static_cast<int>(number % kDriverLooks)));
+  render::MeshRenderer* head = add("HeadLights", "HeadLights_" + kind);
+  head->material = "HeadLight";
+  head->castShadows = false;
+  render::MeshRenderer* tail = add("TailLights", "TailLights_" + kind);
+  tail->material = "TailLight";
+  tail->castShadows = false;
+  tail->MaterialInstance()->SetFloat(render::Material::kEmission, kTailGlow);
+  const float wheel = shape.wheelRadius * 2.0f, x = shape.width * 0.5f - 0.14f;
   for (float sx : {-1.0f, 1.0f})
-    for (float sz : {-1.0f, 1.0f})
-      add("Wheel", "Wheel", glm::vec4(1.0f), {sx * x, wheel * 0.5f, sz * z}, {0.26f, wheel, wheel});
+    for (float z : {shape.axleFront, shape.axleRear})
+      add("Wheel", "Wheel", {sx * x, shape.wheelRadius, z}, {0.24f, wheel, wheel});
+  return tail;
 }
 
 // Car following: a smooth model that keeps a time gap and never plans to brake harder than
@@ -437,6 +483,13 @@ void TrafficSimulation::Drive(TrafficCar& car, int index, const glm::vec3& playe
   accel = std::clamp(accel, -kMaxBrake, kAccel);
   const float target = std::clamp(v + accel * dt, 0.0f, std::max(cruise, 0.0f));
   car.targetSpeed_ = target;
+  // Brake lights: slowing down, or held at a standstill.
+  const bool braking = target < v - 0.02f || (target < 0.3f && v < 0.3f);
+  if (braking != car.braking_) {
+    car.braking_ = braking;
+    if (render::MeshRenderer* lamps = car.tailLights_.Get())
+      lamps->MaterialInstance()->SetFloat(render::Material::kEmission, braking ? kBrakeGlow : kTailGlow);
+  }
   car.stuck_ = (!car.held_ && target < 0.5f && v < 0.5f) ? car.stuck_ + dt : 0.0f;
 
   // Steer along the lane's direction just ahead, pulled back onto the lane line by how far the
@@ -488,13 +541,14 @@ TrafficCar* TrafficSimulation::SpawnCar(const RoadGraph::LanePoint& at, float sp
   if (!Ready() || !at.Valid()) return nullptr;
   engine::Engine& e = GetEngine();
   engine::Object* o = nullptr;
+  render::MeshRenderer* tailLights = nullptr;
   const engine::Object* tpl = nullptr;
   if (!carTemplates_.empty()) tpl = carTemplates_[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(carTemplates_.size())))].Get();
   if (tpl) o = e.Copy(*tpl, &GetTransform());
   else {
     o = e.CreateObject("Traffic", GetObject().GetScene());
     o->GetTransform().SetParent(&GetTransform(), false);
-    Dress(e, *o, carSize_, nameCounter_ + 1);
+    tailLights = Dress(e, *o, nameCounter_ + 1);
   }
   o->SetName("TrafficCar " + std::to_string(++nameCounter_));
   o->SetTag(TrafficCar::kTag);
@@ -521,6 +575,7 @@ TrafficCar* TrafficSimulation::SpawnCar(const RoadGraph::LanePoint& at, float sp
   car->lane_ = at.lane;
   car->distance_ = at.distance;
   car->cruise_ = rng_.Range(minCruise_, maxCruise_);
+  car->tailLights_ = tailLights;
   PlanAhead(*car);
   cars_.push_back(car);
   carRefs_.emplace_back(car);

@@ -20,6 +20,9 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSimulation.h"
@@ -251,6 +254,54 @@ TEST(TrafficSimulation, StopsBehindACarStandingAheadWithoutTouchingIt) {
     EXPECT_LT(gap, 8.0f);
     EXPECT_FALSE(follower->Knocked());
   }
+}
+
+// The child of a traffic car with this name (its look, made by the traffic).
+engine::Object* Part(TrafficCar& car, const std::string& name) {
+  for (engine::Transform* c : car.GetTransform().Children())
+    if (c->GetObject().Name() == name) return &c->GetObject();
+  return nullptr;
+}
+
+TEST(TrafficSimulation, CarsComeInBodyKindsAndPaintsWithADriverAndBrakeLights) {
+  Scene s(4);
+  s.traffic->SetAutoSpawn(false);
+  s.Start();
+  s.run.Step(1, kStep);
+  const int lane = s.LongLane({0, 0, 1});
+  ASSERT_GE(lane, 0);
+  std::set<std::string> kinds;
+  std::set<std::vector<float>> paints;
+  std::vector<TrafficCar*> cars;
+  for (int i = 0; i < 10; ++i) {
+    TrafficCar* car = s.traffic->SpawnCar(s.Graph().PointAt(lane, 8.0f + 5.5f * static_cast<float>(i)), 0);
+    ASSERT_NE(car, nullptr);
+    cars.push_back(car);
+    engine::Object* body = Part(*car, "Body");
+    ASSERT_NE(body, nullptr);
+    auto* r = body->GetComponent<render::MeshRenderer>();
+    kinds.insert(r->mesh);
+    const glm::vec4 paint = r->SharedMaterial()->Color();
+    paints.insert({paint.r, paint.g, paint.b});
+    EXPECT_GT(r->SharedMaterial()->Reflect(), 0.0f); // a clear coat
+    ASSERT_NE(Part(*car, "Driver"), nullptr);
+    EXPECT_GT(Part(*car, "Driver")->GetComponent<render::MeshRenderer>()->GetMesh()->TriangleCount(), 0u);
+    ASSERT_NE(Part(*car, "Glass"), nullptr);
+    ASSERT_NE(Part(*car, "TailLights"), nullptr);
+  }
+  EXPECT_GE(kinds.size(), 4u);
+  EXPECT_GE(paints.size(), 8u);
+  // A car held at a standstill shows its brake lights; one cruising on an open lane does not.
+  const auto glow = [&](TrafficCar* car) {
+    return Part(*car, "TailLights")->GetComponent<render::MeshRenderer>()->SharedMaterial()->Emission();
+  };
+  cars.front()->SetHeld(true);
+  for (std::size_t i = 2; i < cars.size(); ++i) s.traffic->GetEngine().Destroy(&cars[i]->GetObject());
+  s.run.Step(50 * 2, kStep);
+  EXPECT_GT(glow(cars[0]), 0.9f);
+  EXPECT_GT(glm::length(cars[1]->Body()->Velocity()), 2.0f);
+  EXPECT_LT(glow(cars[1]), 0.6f);
+  EXPECT_GT(glow(cars[1]), 0.0f);
 }
 
 TEST(TrafficSimulation, SameSeedSameTraffic) {
