@@ -127,10 +127,45 @@ Mesh Primitives::Sphere(int rings, int segments) {
 }
 
 Mesh Primitives::Wheel(int segments) {
-  const Mesh tube = Tube(segments, glm::vec4(0.12f, 0.12f, 0.12f, 1.0f), glm::vec4(1.0f), 0.32f);
+  segments = std::max(segments, 6);
+  // Turned on a lathe about the axle (x): one profile of (x, radius) points from the hub in the
+  // middle of one face, out of the rim's dish, over the tyre's rounded shoulders and tread, and
+  // down into the other face's dish (either side may face out). Each stretch a band round the axle.
+  struct Point {
+    float x, r;
+    glm::vec4 colour; // of the stretch that ends here
+  };
+  const glm::vec4 tyre(0.1f, 0.1f, 0.1f, 1.0f), wall(0.14f, 0.14f, 0.15f, 1.0f);
+  const glm::vec4 lip(0.82f, 0.83f, 0.85f, 1.0f), dish(0.5f, 0.51f, 0.54f, 1.0f), hub(0.88f, 0.88f, 0.9f, 1.0f);
+  const Point profile[] = {{-0.45f, 0.0f, hub},   {-0.45f, 0.11f, hub}, {-0.38f, 0.13f, hub},  {-0.38f, 0.3f, dish},
+                           {-0.46f, 0.335f, lip}, {-0.5f, 0.36f, lip},  {-0.5f, 0.43f, wall},  {-0.46f, 0.485f, tyre},
+                           {-0.38f, 0.5f, tyre},  {0.38f, 0.5f, tyre},  {0.46f, 0.485f, tyre}, {0.5f, 0.43f, tyre},
+                           {0.5f, 0.36f, wall},   {0.46f, 0.335f, lip}, {0.38f, 0.3f, lip},    {0.38f, 0.13f, dish},
+                           {0.45f, 0.11f, hub},   {0.45f, 0.0f, hub}};
+  const float tau = glm::two_pi<float>();
   Mesh m("Wheel");
-  // The tube stands along y: turn it so the axle runs along x.
-  m.Append(tube, glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 0, 1)));
+  for (std::size_t k = 0; k + 1 < sizeof(profile) / sizeof(profile[0]); ++k) {
+    const Point &p0 = profile[k], &p1 = profile[k + 1];
+    // Outward in the profile's plane: the stretch turned a quarter round.
+    const glm::vec2 n = glm::normalize(glm::vec2(-(p1.r - p0.r), p1.x - p0.x));
+    for (int i = 0; i < segments; ++i) {
+      const float a0 = tau * static_cast<float>(i) / static_cast<float>(segments);
+      const float a1 = tau * static_cast<float>(i + 1) / static_cast<float>(segments);
+      const auto at = [](const Point& p, float a) { return glm::vec3(p.x, p.r * std::cos(a), p.r * std::sin(a)); };
+      const auto normal = [&](float a) { return glm::vec3(n.x, n.y * std::cos(a), n.y * std::sin(a)); };
+      const glm::vec2 uv0(static_cast<float>(i) / static_cast<float>(segments), 0.0f);
+      const glm::vec2 uv1(static_cast<float>(i + 1) / static_cast<float>(segments), 1.0f);
+      const Vertex a = V(at(p0, a0), normal(a0), uv0, p1.colour), b = V(at(p0, a1), normal(a1), uv0, p1.colour);
+      const Vertex c = V(at(p1, a1), normal(a1), uv1, p1.colour), d = V(at(p1, a0), normal(a0), uv1, p1.colour);
+      if (p0.r < 1e-4f)
+        m.AddTriangle(a, c, d);
+      else if (p1.r < 1e-4f)
+        m.AddTriangle(a, b, c);
+      else
+        m.AddQuad(a, b, c, d);
+    }
+  }
+  m.Changed();
   return m;
 }
 

@@ -5,7 +5,8 @@
 //   Cylinder radius 0.5, height 1 along y, with caps
 //   Plane    1 x 1 on the ground (x, z), facing up
 //   Ramp     a wedge in the unit box: flat at -z, full height at +z (drive up it along +z)
-//   Wheel    radius 0.5, width 1 along x (the axle); dark tyre, light hub faces
+//   Wheel    radius 0.5, width 1 along x (the axle); a tyre with rounded shoulders, a light rim
+//            dished in to its hub on both faces
 //   Sphere   radius 0.5, in latitude bands (smoke puffs and other round things)
 // and a few made of them: CarBody (1 x 1 x 1 overall: body, cabin, dark windows, lights)
 // and Building (a block with window bands).
@@ -22,7 +23,7 @@ public:
   static Mesh Cylinder(int segments = 24);
   static Mesh Plane();
   static Mesh Ramp();
-  static Mesh Wheel(int segments = 24);
+  static Mesh Wheel(int segments = 14);
   static Mesh Sphere(int rings = 6, int segments = 12);
   static Mesh CarBody();
   static Mesh Building(int floors = 6);

@@ -53,8 +53,12 @@ private:
   int reserved_ = -1; // crossing it may drive into
   float waited_ = 0;  // seconds waiting at a crossing
   bool held_ = false;
-  engine::Ref<render::MeshRenderer> tailLights_; // brighter while braking (cars the traffic dressed)
+  // The look of a car the traffic dressed: rear lamps brighter while braking, the detailed
+  // and the coarse version (shown far away).
+  engine::Ref<render::MeshRenderer> tailLights_;
+  engine::Ref<engine::Object> nearLook_, farLook_;
   bool braking_ = false;
+  bool distant_ = false;
 };
 
 } // namespace traffic

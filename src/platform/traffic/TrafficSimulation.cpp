@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Engine.h"
@@ -42,6 +43,7 @@ const glm::vec4 kPaints[] = {
 const char* const kShapes[] = {"Saloon", "Hatch", "SUV", "Saloon", "Hatch", "Coupe", "Pickup", "Saloon", "SUV", "Hatch"};
 constexpr int kDriverLooks = 6;
 constexpr float kTailGlow = 0.45f, kBrakeGlow = 1.0f;
+constexpr float kFarLook = 55.0f; // m from the player beyond which a car shows its coarse look
 
 template <class T, std::size_t N>
 constexpr std::size_t Count(const T (&)[N]) {
@@ -66,12 +68,22 @@ const render::CarShape& Shape(const std::string& name) {
 // The look of a car made without a template: one of the body kinds (the meshes every car of
 // that kind shares) in a paint, with a driver at the wheel, lamps and four wheels, all picked
 // by the car's number (not the traffic's generator, so the traffic drives the same with or
-// without). Draw only: no collider. Gives the rear lamps' renderer.
-render::MeshRenderer* Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
-  const auto add = [&](const char* name, const std::string& mesh, const glm::vec3& at = glm::vec3(0.0f),
-                       const glm::vec3& scale = glm::vec3(1.0f)) {
+// without), and a coarse version of it for when it is far away. Draw only: no collider.
+struct Look {
+  engine::Object* nearby = nullptr; // the detailed car (shown)
+  engine::Object* distant = nullptr; // the coarse one (hidden)
+  render::MeshRenderer* tailLights = nullptr;
+};
+Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
+  const auto group = [&](const char* name) {
     engine::Object* o = e.CreateObject(name, car.GetScene());
     o->GetTransform().SetParent(&car.GetTransform(), false);
+    return o;
+  };
+  const auto add = [&](engine::Object* parent, const char* name, const std::string& mesh,
+                       const glm::vec3& at = glm::vec3(0.0f), const glm::vec3& scale = glm::vec3(1.0f)) {
+    engine::Object* o = e.CreateObject(name, car.GetScene());
+    o->GetTransform().SetParent(&parent->GetTransform(), false);
     o->GetTransform().SetLocalPosition(at);
     o->GetTransform().SetLocalScale(scale);
     auto* r = o->AddComponent<render::MeshRenderer>();
@@ -80,23 +92,39 @@ render::MeshRenderer* Dress(engine::Engine& e, engine::Object& car, std::uint64_
   };
   const std::string kind = kShapes[number % Count(kShapes)];
   const render::CarShape& shape = Shape(kind);
-  render::MeshRenderer* body = add("Body", "BodyShell_" + kind);
-  body->color = kPaints[(number * 7 + number / Count(kShapes)) % Count(kPaints)];
+  const glm::vec4 paint = kPaints[(number * 7 + number / Count(kShapes)) % Count(kPaints)];
+  Look look;
+  look.nearby = group("Near");
+  render::MeshRenderer* body = add(look.nearby, "Body", "BodyShell_" + kind);
+  body->color = paint;
   body->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
-  add("Glass", "Glass_" + kind)->material = "CarGlass";
-  add("Driver", "Box")->SetMesh(DriverMesh(shape, static_cast<int>(number % kDriverLooks)));
-  render::MeshRenderer* head = add("HeadLights", "HeadLights_" + kind);
+  add(look.nearby, "Glass", "Glass_" + kind)->material = "CarGlass";
+  add(look.nearby, "Driver", "Box")->SetMesh(DriverMesh(shape, static_cast<int>(number % kDriverLooks)));
+  render::MeshRenderer* head = add(look.nearby, "HeadLights", "HeadLights_" + kind);
   head->material = "HeadLight";
   head->castShadows = false;
-  render::MeshRenderer* tail = add("TailLights", "TailLights_" + kind);
-  tail->material = "TailLight";
-  tail->castShadows = false;
-  tail->MaterialInstance()->SetFloat(render::Material::kEmission, kTailGlow);
+  look.tailLights = add(look.nearby, "TailLights", "TailLights_" + kind);
+  look.tailLights->material = "TailLight";
+  look.tailLights->castShadows = false;
+  look.tailLights->MaterialInstance()->SetFloat(render::Material::kEmission, kTailGlow);
   const float wheel = shape.wheelRadius * 2.0f, x = shape.width * 0.5f - 0.14f;
   for (float sx : {-1.0f, 1.0f})
     for (float z : {shape.axleFront, shape.axleRear})
-      add("Wheel", "Wheel", {sx * x, shape.wheelRadius, z}, {0.24f, wheel, wheel});
-  return tail;
+      add(look.nearby, "Wheel", "Wheel", {sx * x, shape.wheelRadius, z}, {0.24f, wheel, wheel});
+
+  look.distant = group("Far");
+  render::MeshRenderer* far = add(look.distant, "Body", "BodyFar_" + kind);
+  far->color = paint;
+  far->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
+  for (float sx : {-1.0f, 1.0f})
+    for (float z : {shape.axleFront, shape.axleRear}) {
+      render::MeshRenderer* w = add(look.distant, "Wheel", "Cylinder", {sx * x, shape.wheelRadius, z}, {wheel, 0.24f, wheel});
+      w->GetTransform().SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
+      w->color = {0.1f, 0.1f, 0.1f, 1.0f};
+      w->castShadows = false;
+    }
+  look.distant->SetActive(false);
+  return look;
 }
 
 // Car following: a smooth model that keeps a time gap and never plans to brake harder than
@@ -361,6 +389,16 @@ void TrafficSimulation::Drive(TrafficCar& car, int index, const glm::vec3& playe
   const glm::vec3 forward = FlatUnit(tf.Forward(), glm::vec3(0, 0, 1));
   const glm::vec3 velocity = body->Velocity();
   const glm::vec3 flatVel = Flat(velocity);
+  // Far from the player the coarse look stands in for the detailed one (a margin either way,
+  // so a car at the boundary does not flicker between them).
+  const bool noPlayer = playerPos.x == std::numeric_limits<float>::max();
+  const float away = noPlayer ? 0.0f : glm::length(Flat(pos - playerPos));
+  const bool distant = car.distant_ ? away > kFarLook - 5.0f : away > kFarLook + 5.0f;
+  if (distant != car.distant_ && car.farLook_.Get() && car.nearLook_.Get()) {
+    car.distant_ = distant;
+    car.nearLook_->SetActive(!distant);
+    car.farLook_->SetActive(distant);
+  }
   const float speed = glm::dot(flatVel, forward);
   const float half = carSize_.z * 0.5f;
 
@@ -541,14 +579,14 @@ TrafficCar* TrafficSimulation::SpawnCar(const RoadGraph::LanePoint& at, float sp
   if (!Ready() || !at.Valid()) return nullptr;
   engine::Engine& e = GetEngine();
   engine::Object* o = nullptr;
-  render::MeshRenderer* tailLights = nullptr;
+  Look look;
   const engine::Object* tpl = nullptr;
   if (!carTemplates_.empty()) tpl = carTemplates_[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(carTemplates_.size())))].Get();
   if (tpl) o = e.Copy(*tpl, &GetTransform());
   else {
     o = e.CreateObject("Traffic", GetObject().GetScene());
     o->GetTransform().SetParent(&GetTransform(), false);
-    tailLights = Dress(e, *o, nameCounter_ + 1);
+    look = Dress(e, *o, nameCounter_ + 1);
   }
   o->SetName("TrafficCar " + std::to_string(++nameCounter_));
   o->SetTag(TrafficCar::kTag);
@@ -575,7 +613,9 @@ TrafficCar* TrafficSimulation::SpawnCar(const RoadGraph::LanePoint& at, float sp
   car->lane_ = at.lane;
   car->distance_ = at.distance;
   car->cruise_ = rng_.Range(minCruise_, maxCruise_);
-  car->tailLights_ = tailLights;
+  car->tailLights_ = look.tailLights;
+  car->nearLook_ = look.nearby;
+  car->farLook_ = look.distant;
   PlanAhead(*car);
   cars_.push_back(car);
   carRefs_.emplace_back(car);

@@ -256,10 +256,12 @@ TEST(TrafficSimulation, StopsBehindACarStandingAheadWithoutTouchingIt) {
   }
 }
 
-// The child of a traffic car with this name (its look, made by the traffic).
-engine::Object* Part(TrafficCar& car, const std::string& name) {
-  for (engine::Transform* c : car.GetTransform().Children())
-    if (c->GetObject().Name() == name) return &c->GetObject();
+// The part of a traffic car's detailed look (made by the traffic) with this name.
+engine::Object* Part(TrafficCar& car, const std::string& name, const char* look = "Near") {
+  for (engine::Transform* g : car.GetTransform().Children())
+    if (g->GetObject().Name() == look)
+      for (engine::Transform* c : g->Children())
+        if (c->GetObject().Name() == name) return &c->GetObject();
   return nullptr;
 }
 
@@ -290,6 +292,10 @@ TEST(TrafficSimulation, CarsComeInBodyKindsAndPaintsWithADriverAndBrakeLights) {
     ASSERT_NE(Part(*car, "TailLights"), nullptr);
   }
   EXPECT_GE(kinds.size(), 4u);
+  // Near the player the detailed look shows; the coarse one waits hidden.
+  ASSERT_NE(Part(*cars[0], "Body", "Far"), nullptr);
+  EXPECT_FALSE(Part(*cars[0], "Body", "Far")->ActiveInHierarchy());
+  EXPECT_TRUE(Part(*cars[0], "Body")->ActiveInHierarchy());
   EXPECT_GE(paints.size(), 8u);
   // A car held at a standstill shows its brake lights; one cruising on an open lane does not.
   const auto glow = [&](TrafficCar* car) {
