@@ -448,11 +448,12 @@ void Renderer::WarmUp(glm::ivec2 size) {
   // the sky; 10 and 11: the two copies of a held picture (HoldPicture, ShowHeldPicture). Those
   // with shadows only when shadows are on. Textured see-through is left out: nothing draws it
   // today, and its state alone compiles for ~100 ms, longer than any frame may take. 12: the
-  // copy of the still casters' shadow depth.
-  constexpr int kSteps = 13;
+  // copy of the still casters' shadow depth. 13 and 14: textured solid again, without and with
+  // shadows, with a texture that does not blend its smaller levels (another sampler state).
+  constexpr int kSteps = 15;
   auto skipped = [shadows](int step) {
     if (step < 8 && (step & 3) == 3) return true;
-    return !shadows && ((step >= 4 && step < 8) || step == 8 || step == 12);
+    return !shadows && ((step >= 4 && step < 8) || step == 8 || step == 12 || step == 14);
   };
   while (warmStep_ < kSteps && skipped(warmStep_)) ++warmStep_;
   if (warmStep_ >= kSteps) return;
@@ -474,16 +475,18 @@ void Renderer::WarmUp(glm::ivec2 size) {
     warmMesh_->Indices() = {0, 1, 2};
     warmMesh_->Changed();
     Bitmap pixels(4, 4);
-    warmTexture_ = std::make_shared<Texture>("warm-up", std::move(pixels));
+    warmTexture_ = std::make_shared<Texture>("warm-up", pixels);
+    warmTextureUnblended_ = std::make_shared<Texture>("warm-up", std::move(pixels));
+    warmTextureUnblended_->blendMipLevels = false;
   }
   const int mapSize = options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize();
   if (shadows && mapSize != shadowMap_->Size() && !shadowMap_->Ensure(mapSize)) return;
   shadowMap_->SetSoft(QualitySettings::SoftShadows());
   const Stats counted = building_;
-  const bool textured = step < 8 && (step & 2) != 0;
+  const bool textured = (step < 8 && (step & 2) != 0) || step >= 13;
   Item item{};
   item.mesh = warmMesh_.get();
-  item.texture = textured ? warmTexture_.get() : TextureLibrary::White().get();
+  item.texture = !textured ? TextureLibrary::White().get() : step >= 13 ? warmTextureUnblended_.get() : warmTexture_.get();
   item.sphere = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   item.instance.model = glm::mat4(1.0f);
   item.instance.tint = glm::vec4(1.0f);
@@ -520,8 +523,8 @@ void Renderer::WarmUp(glm::ivec2 size) {
       glDrawArrays(GL_TRIANGLES, 0, 3); // the scissor keeps every pixel
       glBindVertexArray(0);
     } else {
-      const bool withShadows = step >= 4;
-      const bool seeThrough = (step & 1) != 0;
+      const bool withShadows = step == 14 || (step >= 4 && step < 8);
+      const bool seeThrough = step < 8 && (step & 1) != 0;
       glDepthFunc(GL_LESS);
       if (seeThrough) {
         glEnable(GL_BLEND);

@@ -220,7 +220,7 @@ private:
   int nextOverlayId_ = 1;
 
   std::unique_ptr<Mesh> warmMesh_;
-  std::shared_ptr<Texture> warmTexture_;
+  std::shared_ptr<Texture> warmTexture_, warmTextureUnblended_;
   int warmKey_ = -1; // the state the warm-up ran for (shadows on, soft edges, target)
   int warmStep_ = 0;
   struct InterfaceWarm {

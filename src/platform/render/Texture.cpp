@@ -47,11 +47,7 @@ void Texture::Upload() const {
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (smooth && !mipmaps) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  } else if (smooth) {
+  if (smooth) {
     // The smaller levels are halved here rather than by glGenerateMipmap: a software rasteriser
     // makes them with a draw per level and waits for it, ~4 ms a texture whatever its size,
     // which is most of what a scene's first frame spends on its pictures.

@@ -31,9 +31,6 @@ public:
 
   // Smooth (mipmapped) or blocky sampling; wrap-around or clamped edges.
   bool smooth = true;
-  // Smooth without the smaller levels: for pictures only ever drawn at their own size (glyph
-  // atlases), a third less memory and upload.
-  bool mipmaps = true;
   bool repeat = true;
   // Smooth sampling blends the two nearest mip levels (trilinear); off, it reads the nearest
   // level only: half the texel reads, for large surfaces a software rasteriser fills often.

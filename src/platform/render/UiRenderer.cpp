@@ -19,7 +19,10 @@ namespace render {
 UiRenderer::UiRenderer() = default;
 
 UiRenderer::~UiRenderer() {
-  if (!vao_ || !Window::ContextLive()) return;
+  if (!Window::ContextLive()) return;
+  for (const auto& [key, atlas] : atlases_)
+    if (atlas.gl && atlas.generation == Window::ContextGeneration()) glDeleteTextures(1, &atlas.gl);
+  if (!vao_) return;
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
@@ -50,42 +53,53 @@ bool UiRenderer::Setup(std::string& error) {
   return true;
 }
 
-const Texture& UiRenderer::TextureFor(const std::string& key) {
-  if (key.empty()) return *TextureLibrary::White();
+void UiRenderer::BindTexture(const std::string& key) {
   if (key.rfind("font:", 0) == 0) {
-    auto& atlas = atlases_[key];
-    if (!atlas) {
-      // The font is cached by the same key, so this finds the one that drew the glyphs.
-      const auto colon = key.rfind(':');
-      const ui::DrawFont* font = ui::DrawFont::Find(key.substr(5, colon - 5), std::stoi(key.substr(colon + 1)));
-      Bitmap pixels(font ? font->AtlasWidth() : 1, font ? font->AtlasHeight() : 1, {255, 255, 255, 0});
-      if (font) {
-        // Coverage rows come from the bottom; bitmaps keep rows from the top.
-        const auto width = static_cast<std::size_t>(pixels.Width());
-        const std::uint8_t* alpha = font->AtlasAlpha().data();
-        std::uint8_t* out = pixels.Pixels().data();
-        for (int y = 0; y < pixels.Height(); ++y) {
-          const std::uint8_t* row = alpha + static_cast<std::size_t>(pixels.Height() - 1 - y) * width;
-          for (std::size_t x = 0; x < width; ++x) out[x * 4 + 3] = row[x];
-          out += width * 4;
-        }
-      }
-      atlas = std::make_shared<Texture>(key, std::move(pixels));
-      atlas->repeat = false;
-      atlas->followsTextureLimit = false;
-      atlas->mipmaps = false; // glyphs are drawn at the size they were baked at
+    Atlas& atlas = atlases_[key];
+    if (atlas.gl && atlas.generation == Window::ContextGeneration()) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, atlas.gl);
+      return;
     }
-    return *atlas;
+    // The font is cached by the same key, so this finds the one that drew the glyphs. The
+    // coverage goes up as it is, one byte a texel, read as white with that alpha: a quarter of
+    // the memory of a colour picture, and no copy kept here.
+    const auto colon = key.rfind(':');
+    const ui::DrawFont* font = ui::DrawFont::Find(key.substr(5, colon - 5), std::stoi(key.substr(colon + 1)));
+    const std::uint8_t none = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGenTextures(1, &atlas.gl);
+    atlas.generation = Window::ContextGeneration();
+    glBindTexture(GL_TEXTURE_2D, atlas.gl);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Coverage rows come from the bottom, as GL reads them.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font ? font->AtlasWidth() : 1, font ? font->AtlasHeight() : 1, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font ? font->AtlasAlpha().data() : &none);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Glyphs are drawn at the size they were baked at: no smaller levels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return;
   }
-  if (auto sprite = TextureLibrary::Find(key)) {
+  if (key.empty()) {
+    TextureLibrary::White()->Bind(0);
+  } else if (auto sprite = TextureLibrary::Find(key)) {
     // Interface pictures stop at their edges (a stretched sprite must not bleed round).
     if (!sprite->GlName()) sprite->repeat = false;
-    return *sprite;
+    sprite->Bind(0);
+  } else {
+    TextureLibrary::White()->Bind(0);
   }
-  return *TextureLibrary::White();
 }
 
-void UiRenderer::Prepare(const std::string& key) { TextureFor(key).Bind(0); }
+void UiRenderer::Prepare(const std::string& key) { BindTexture(key); }
 
 int UiRenderer::Draw(const ui::DrawList& list, glm::ivec2 size) {
   if (list.Empty() || !program_ || !program_->Valid()) return 0;
@@ -100,7 +114,7 @@ int UiRenderer::Draw(const ui::DrawList& list, glm::ivec2 size) {
   int calls = 0;
   for (const ui::DrawCommand& c : list.Commands()) {
     if (!c.indexCount) continue;
-    TextureFor(c.texture).Bind(0);
+    BindTexture(c.texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
     ++calls;

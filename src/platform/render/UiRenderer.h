@@ -3,6 +3,7 @@
 // blending, one draw call per command. Sprites come from the texture library
 // ("sprites/<name>"), glyph atlases from the fonts that made them.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,11 +35,17 @@ public:
   void Prepare(const std::string& key);
 
 private:
-  const Texture& TextureFor(const std::string& key);
+  // Binds the picture a draw command names to unit 0, making it on first use.
+  void BindTexture(const std::string& key);
 
   std::unique_ptr<ShaderProgram> program_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
-  std::map<std::string, std::shared_ptr<Texture>> atlases_;
+  // Glyph atlases by font key: one-channel GL textures made from the fonts' coverage.
+  struct Atlas {
+    unsigned gl = 0;
+    std::uint32_t generation = 0;
+  };
+  std::map<std::string, Atlas> atlases_;
 };
 
 } // namespace render
