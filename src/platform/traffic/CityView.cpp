@@ -15,18 +15,25 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/CityLayout.h"
 #include "platform/traffic/CityTextures.h"
+#include "platform/traffic/StreetProps.h"
 
 namespace traffic {
 namespace {
 
 constexpr float kGroundMargin = 40; // matches the ground slab beyond the outer roads
+constexpr int kGroup = 2;           // blocks a side in one square of ground and building meshes
 
 // Heights of the flat layers: far enough apart that they never fight in the depth buffer.
 constexpr float kRoadY = 0.03f;
@@ -344,9 +351,40 @@ void AddBuilding(render::Mesh& m, const CityLayout::Building& g, std::uint32_t h
   }
 }
 
+// --- Street furniture -------------------------------------------------------------------
+
+// Places that must stay clear of props: every object with a collider that is not the city's
+// own (mission and taxi zones, pick-ups, crates, the plaza's fountain).
+std::vector<glm::vec2> KeepClear(const engine::Engine& e, const engine::Object& city) {
+  std::vector<glm::vec2> points;
+  for (engine::Object* o : e.AllObjects(false)) {
+    if (!o->GetComponent<physics::Collider>()) continue;
+    bool own = false;
+    for (const engine::Transform* t = &o->GetTransform(); t && !own; t = t->Parent()) own = t == &city.GetTransform();
+    if (own) continue;
+    const glm::vec3 p = o->GetTransform().Position();
+    points.emplace_back(p.x, p.z);
+  }
+  return points;
+}
+
+bool Free(const std::vector<glm::vec2>& keep, glm::vec2 p, float radius) {
+  for (const glm::vec2& k : keep)
+    if (glm::dot(k - p, k - p) < radius * radius) return false;
+  return true;
+}
+
+float HeadingOf(glm::vec2 d) { return glm::degrees(std::atan2(d.x, d.y)); }
+
+const glm::vec4 kCarPaints[] = {{0.75f, 0.08f, 0.07f, 1}, {0.92f, 0.92f, 0.90f, 1}, {0.62f, 0.64f, 0.67f, 1},
+                                {0.08f, 0.08f, 0.09f, 1}, {0.10f, 0.22f, 0.55f, 1}, {0.90f, 0.72f, 0.10f, 1},
+                                {0.12f, 0.38f, 0.22f, 1}, {0.85f, 0.40f, 0.08f, 1}, {0.35f, 0.55f, 0.75f, 1}};
+
 } // namespace
 
-void CityView::Describe(engine::TypeBuilder<CityView>& t) { t.Field("shadows", &CityView::shadows_); }
+void CityView::Describe(engine::TypeBuilder<CityView>& t) {
+  t.Field("shadows", &CityView::shadows_).Field("props", &CityView::props_);
+}
 
 void CityView::OnStarted() {
   if (!built_) Rebuild();
@@ -355,6 +393,36 @@ void CityView::OnStarted() {
 void CityView::OnFrame() {
   const City* city = FindCity();
   if (city && city->Ready() && (!built_ || city->BuildCount() != builtFor_)) Rebuild();
+  ShowNearProps(false);
+}
+
+float CityView::PropDistance() {
+  // Quality levels with smaller textures draw the furniture of fewer blocks.
+  switch (render::QualitySettings::MasterTextureLimit()) {
+  case 0:
+    return 120.0f;
+  case 1:
+    return 50.0f;
+  default:
+    return 30.0f;
+  }
+}
+
+void CityView::ShowNearProps(bool now) {
+  if (groups_.empty()) return;
+  // A few times a second is enough: blocks are large and the reach generous.
+  if (!now && ++propFrames_ % 8 != 0) return;
+  const render::Camera* camera = render::Camera::Main();
+  if (!camera) return;
+  const glm::vec3 eye = camera->GetTransform().Position();
+  const float reach = PropDistance();
+  for (const PropGroup& g : groups_) {
+    engine::Object* o = g.object.Get();
+    if (!o) continue;
+    const float d = glm::length(glm::vec2(eye.x, eye.z) - g.centre) - g.radius;
+    const bool show = d < reach;
+    if (o->ActiveSelf() != show) o->SetActive(show);
+  }
 }
 
 void CityView::OnDestroyed() { Clear(); }
@@ -368,7 +436,10 @@ void CityView::Clear() {
   for (auto& part : parts_)
     if (engine::Object* o = part.Get()) GetEngine().Destroy(o);
   parts_.clear();
-  buildings_ = roads_ = 0;
+  for (auto& g : groups_)
+    if (engine::Object* o = g.object.Get()) GetEngine().Destroy(o);
+  groups_.clear();
+  buildings_ = roads_ = props_count_ = 0;
 }
 
 void CityView::Rebuild() {
@@ -443,9 +514,14 @@ void CityView::Rebuild() {
     const glm::vec2 at(layout.columns[c], layout.rows[r]);
     g.Asphalt(at - glm::vec2(half), at + glm::vec2(half));
   };
+  // Blocks go in squares of kGroup x kGroup, a set of meshes each: fewer draw calls, and a
+  // square the camera cannot see is still culled whole.
+  const int gx = (bx + kGroup - 1) / kGroup, gz = (bz + kGroup - 1) / kGroup;
+  std::vector<Ground> squares(static_cast<std::size_t>(gx * gz));
+  const auto square = [&](int c, int r) { return static_cast<std::size_t>((c / kGroup) * gz + r / kGroup); };
   for (int c = 0; c < bx; ++c)
     for (int r = 0; r < bz; ++r) {
-      Ground g;
+      Ground& g = squares[square(c, r)];
       const CityLayout::Rect outer = layout.BlockBounds(c, r), inner = layout.BlockInterior(c, r);
       // Sidewalk ring: strips along z at both x ends, the rest along x between them.
       g.Paving(outer.min, {outer.max.x, inner.min.y}, kSidewalkY, kSidewalk);
@@ -469,25 +545,143 @@ void CityView::Rebuild() {
         crossing(g, c, r + 1);
       }
       if (lastColumn && lastRow) crossing(g, c + 1, r + 1);
-      ground(g.asphalt, CityTextures::kAsphalt);
-      ground(g.paving, CityTextures::kPaving);
-      ground(g.grass, CityTextures::kGrass);
-      ground(g.paint, nullptr);
     }
+  for (Ground& g : squares) {
+    ground(g.asphalt, CityTextures::kAsphalt);
+    ground(g.paving, CityTextures::kPaving);
+    ground(g.grass, CityTextures::kGrass);
+    ground(g.paint, nullptr);
+  }
 
-  // Buildings: one mesh per block, textured from the facade atlas.
+  // Buildings: one mesh per square of blocks, textured from the facade atlas.
   std::uint32_t n = static_cast<std::uint32_t>(layout.seed);
+  std::vector<std::shared_ptr<render::Mesh>> houses(squares.size());
   for (const CityLayout::Block& b : layout.blocks) {
-    if (b.buildings.empty()) continue;
-    auto m = std::make_shared<render::Mesh>("CityBuildings");
+    if (b.buildings.empty() || b.column < 0 || b.row < 0 || b.column >= bx || b.row >= bz) continue;
+    auto& m = houses[square(b.column, b.row)];
+    if (!m) m = std::make_shared<render::Mesh>("CityBuildings");
     for (const CityLayout::Building& g : b.buildings) {
       AddBuilding(*m, g, Mix(++n * 2654435761U));
       ++buildings_;
     }
+  }
+  for (auto& m : houses) {
+    if (!m) continue;
     m->Changed();
     auto* r = part("Building View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), shadows_);
     r->SetMesh(m);
     if (drawn) r->texture = CityTextures::kFacades;
+  }
+
+  // Street furniture along every block's sidewalk: lamps, trees, benches and bins; a traffic
+  // light at each corner facing the traffic that comes to the crossing there; cars parked at
+  // the kerb; trees in the yards between buildings. Drawn only (no collider, so made only when
+  // something draws), instanced (each kind one mesh), kept clear of the scene's zones and
+  // props, and grouped by block so far blocks leave theirs out (OnFrame).
+  if (props_ && drawn) {
+    const std::vector<glm::vec2> keep = KeepClear(e, self);
+    auto paint = std::make_shared<render::Material>("ParkedCarPaint");
+    paint->SetFloat(render::Material::kReflect, 0.25f);
+    engine::Object* group = nullptr;
+    const auto prop = [&](const char* name, StreetProps::Kind kind, glm::vec2 at, float heading, const glm::vec4& tint,
+                          float scale = 1.0f, float y = kSidewalkY, int variant = 0) {
+      engine::Object* o = e.CreateObject(name, self.GetScene());
+      o->GetTransform().SetParent(&group->GetTransform(), false);
+      o->GetTransform().SetPositionAndRotation({at.x, y, at.y},
+                                               glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));
+      o->GetTransform().SetLocalScale(glm::vec3(scale));
+      auto* r = o->AddComponent<render::MeshRenderer>();
+      r->color = tint;
+      // Thin things cast next to no shadow: only trees and cars pay for one.
+      r->castShadows = shadows_ && (kind == StreetProps::Kind::Tree || kind == StreetProps::Kind::ParkedCar);
+      r->SetMesh(StreetProps::Get(kind, variant));
+      ++props_count_;
+      return r;
+    };
+
+    std::uint32_t k = static_cast<std::uint32_t>(layout.seed) * 7919U;
+    const float kerbToCar = half - 1.75f - layout.laneWidth * 0.5f - 0.15f; // from the kerb into the road
+    for (int c = 0; c < bx; ++c)
+      for (int r = 0; r < bz; ++r) {
+        const CityLayout::Rect outer = layout.BlockBounds(c, r);
+        group = e.CreateObject("Block Props", self.GetScene());
+        group->GetTransform().SetParent(&self.GetTransform(), false);
+        groups_.push_back({engine::Ref<engine::Object>(group), outer.Center(), glm::length(outer.Size()) * 0.5f});
+        const CityLayout::Block* block = layout.BlockAt(c, r);
+        const bool built = block && block->use == CityLayout::BlockUse::Buildings;
+        // The four sides: a corner, the way along, the way out to the road, the way traffic
+        // goes in the lane beside this kerb.
+        const struct {
+          glm::vec2 from, along, out, traffic;
+          float length;
+        } sides[] = {{outer.min, {1, 0}, {0, -1}, {-1, 0}, outer.Size().x},
+                     {{outer.min.x, outer.max.y}, {1, 0}, {0, 1}, {1, 0}, outer.Size().x},
+                     {outer.min, {0, 1}, {-1, 0}, {0, 1}, outer.Size().y},
+                     {{outer.max.x, outer.min.y}, {0, 1}, {1, 0}, {0, -1}, outer.Size().y}};
+        for (const auto& side : sides) {
+          const auto on = [&](float t, float fromKerb) { return side.from + side.along * t - side.out * fromKerb; };
+          // Lamps every ~24 m with a tree between each two; a bin beside some lamps.
+          const int lamps = std::max(1, static_cast<int>(std::round((side.length - 16.0f) / 24.0f)));
+          const float step = (side.length - 16.0f) / static_cast<float>(lamps);
+          for (int i = 0; i <= lamps; ++i) {
+            const float t = 8.0f + step * static_cast<float>(i);
+            const glm::vec2 lamp = on(t, 0.5f);
+            if (Free(keep, lamp, 3.0f)) prop("Street Lamp", StreetProps::Kind::Lamp, lamp, HeadingOf(side.out), glm::vec4(1.0f));
+            const std::uint32_t h = Mix(++k);
+            if (h % 3 == 0 && Free(keep, on(t + 1.3f, 0.7f), 3.0f))
+              prop("Bin", StreetProps::Kind::Bin, on(t + 1.3f, 0.7f), 0.0f, glm::vec4(1.0f));
+            if (i == lamps) break;
+            const glm::vec2 tree = on(t + step * 0.5f, 1.2f);
+            if (Free(keep, tree, 4.0f)) {
+              const float g = 0.85f + 0.3f * Unit(h >> 4);
+              prop("Tree", StreetProps::Kind::Tree, tree, static_cast<float>(h % 360),
+                   {g * (0.9f + 0.2f * Unit(h >> 9)), g, g * 0.9f, 1.0f}, 0.8f + 0.4f * Unit(h >> 13));
+            }
+            if (built && h % 5 == 1) {
+              const glm::vec2 bench = on(t + step * 0.25f, 2.4f);
+              if (Free(keep, bench, 4.0f)) prop("Bench", StreetProps::Kind::Bench, bench, HeadingOf(side.out), glm::vec4(1.0f));
+            }
+          }
+          // Parked cars along the kerb, away from the crossings and the zebras.
+          for (float t = 16.0f; t + 16.0f < side.length; t += 6.5f + 3.0f * Unit(Mix(k) >> 3)) {
+            const std::uint32_t h = Mix(++k);
+            if (h % 100 < 55) continue;
+            const glm::vec2 at = on(t, -kerbToCar);
+            if (!Free(keep, at, 10.0f)) continue;
+            auto* car = prop("Parked Car", StreetProps::Kind::ParkedCar, at, HeadingOf(side.traffic), glm::vec4(1.0f), 1.0f,
+                             0.0f, static_cast<int>((h >> 8) % StreetProps::kPaints));
+            car->SetSharedMaterial(paint);
+          }
+        }
+        // A traffic light at each corner, green for the column roads and red for the rows.
+        const struct {
+          glm::vec2 at, faces;
+        } corners[] = {{outer.min, {1, 0}}, {outer.max, {-1, 0}}, {{outer.max.x, outer.min.y}, {0, 1}}, {{outer.min.x, outer.max.y}, {0, -1}}};
+        for (const auto& corner : corners) {
+          const glm::vec2 at = corner.at + glm::sign(outer.Center() - corner.at) * 0.6f;
+          if (!Free(keep, at, 2.5f)) continue;
+          prop("Traffic Light", corner.faces.x == 0.0f ? StreetProps::Kind::LightGo : StreetProps::Kind::LightStop, at,
+               HeadingOf(corner.faces), glm::vec4(1.0f));
+        }
+        // Trees in the yards between buildings, and a bench now and then.
+        if (built) {
+          const CityLayout::Rect in = layout.BlockInterior(c, r);
+          for (float x = in.min.x + 3.0f; x < in.max.x - 3.0f; x += 7.0f)
+            for (float z = in.min.y + 3.0f; z < in.max.y - 3.0f; z += 7.0f) {
+              const glm::vec2 p(x, z);
+              bool free = true;
+              for (const CityLayout::Building& g : block->buildings)
+                if (std::abs(p.x - g.x) < g.width * 0.5f + 2.5f && std::abs(p.y - g.z) < g.depth * 0.5f + 2.5f) free = false;
+              const std::uint32_t h = Mix(++k);
+              if (!free || h % 3 == 0 || !Free(keep, p, 5.0f)) continue;
+              const float g = 0.85f + 0.3f * Unit(h >> 4);
+              prop("Tree", StreetProps::Kind::Tree, p + glm::vec2(Unit(h >> 7) - 0.5f, Unit(h >> 11) - 0.5f) * 2.0f,
+                   static_cast<float>(h % 360), {g, g * (0.9f + 0.2f * Unit(h >> 9)), g * 0.85f, 1.0f}, 0.9f + 0.5f * Unit(h >> 13));
+              if (h % 7 == 2) prop("Bench", StreetProps::Kind::Bench, p + glm::vec2(0, 2.2f), 0.0f, glm::vec4(1.0f));
+            }
+        }
+      }
+    ShowNearProps(true);
   }
 
   // Ramps: the wedge rises along the ramp's heading, as its collider does.

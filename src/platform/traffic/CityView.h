@@ -5,7 +5,7 @@
 // rebuilds itself whenever that city rebuilds. Draw only: it adds no collider and no body, so
 // physics and headless runs are the same with or without it.
 //
-//   {"type": "CityView", "shadows": true}
+//   {"type": "CityView", "shadows": true, "props": true}
 //
 // The flat ground is baked into one mesh per block (its sidewalks, lot, the roads beside it, the
 // crossings and their markings) and a frame of grass round the city; no piece of ground lies on
@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -36,19 +38,37 @@ public:
 
   // Builds the renderers now from the city's layout (drops any made before).
   void Rebuild();
-  // The objects made, in the order: the grass round the city, one street mesh per block,
-  // buildings, ramps.
+  // The objects made, in the order: the grass round the city, the ground meshes of each block,
+  // a mesh of buildings per block, street furniture, ramps.
   std::size_t PartCount() const { return parts_.size(); }
   std::size_t BuildingCount() const { return buildings_; }
   std::size_t RoadCount() const { return roads_; }
+  // Renderers of street furniture (a parked car is two: its paint and its trim).
+  std::size_t PropCount() const { return props_count_; }
+
+  // How far from the camera (metres beyond a block's edge) its street furniture is drawn at
+  // the current quality.
+  static float PropDistance();
 
 private:
+  struct PropGroup {
+    engine::Ref<engine::Object> object;
+    glm::vec2 centre;
+    float radius;
+  };
   City* FindCity() const;
   void Clear();
+  // Shows the furniture of the blocks near the main camera and hides the rest (`now`: this
+  // frame, else every few frames).
+  void ShowNearProps(bool now);
 
-  bool shadows_ = true; // buildings and ramps cast shadows
+  bool shadows_ = true; // buildings, ramps and street furniture cast shadows
+  bool props_ = true;   // street furniture: lamps, trees, traffic lights, benches, bins, parked cars
   std::vector<engine::Ref<engine::Object>> parts_;
+  std::vector<PropGroup> groups_; // the furniture of each block, under one object
+  unsigned propFrames_ = 0;
   std::size_t buildings_ = 0;
+  std::size_t props_count_ = 0;
   std::size_t roads_ = 0;
   unsigned builtFor_ = 0; // the city's build count the renderers show
   bool built_ = false;

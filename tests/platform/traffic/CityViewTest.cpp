@@ -16,6 +16,7 @@
 #include "platform/traffic/City.h"
 #include "platform/traffic/CityTextures.h"
 #include "platform/traffic/CityView.h"
+#include "platform/traffic/StreetProps.h"
 #include "support/PlatformEngine.h"
 
 namespace {
@@ -40,13 +41,11 @@ TEST(CityView, DrawsGroundRoadsAndEveryBuildingWithoutColliders) {
   const auto& layout = city->Layout();
   EXPECT_EQ(view->BuildingCount(), layout.BuildingCount());
   EXPECT_EQ(view->RoadCount(), layout.columns.size() + layout.rows.size());
-  // The grass round the city; per block its asphalt, paving and paint (and grass where it has
-  // some); one mesh of buildings per block that has any; the ramps.
-  const std::size_t blocks = static_cast<std::size_t>(layout.BlocksX() * layout.BlocksZ());
-  std::size_t built = 0;
-  for (const auto& b : layout.blocks) built += b.buildings.empty() ? 0 : 1;
-  EXPECT_GE(view->PartCount(), 1 + 3 * blocks + built + layout.ramps.size());
-  EXPECT_LE(view->PartCount(), 1 + 4 * blocks + built + layout.ramps.size());
+  // The grass round the city; per square of 2 x 2 blocks its asphalt, paving and paint (and
+  // grass where it has some) and a mesh of its buildings; the ramps.
+  const std::size_t squares = static_cast<std::size_t>(((layout.BlocksX() + 1) / 2) * ((layout.BlocksZ() + 1) / 2));
+  EXPECT_GE(view->PartCount(), 1 + 3 * squares + layout.ramps.size());
+  EXPECT_LE(view->PartCount(), 1 + 5 * squares + layout.ramps.size());
   EXPECT_EQ(Count(*object, true), view->PartCount());
   EXPECT_EQ(Count(*object, false), colliders);
   // Nothing draws headless: no picture is painted or named.
@@ -78,6 +77,23 @@ TEST(CityTextures, FacadeRowsDoNotOverlap) {
   }
   // A style out of range reads as the nearest one rather than outside the picture.
   EXPECT_EQ(CityTextures::FacadeRow(99, true), CityTextures::FacadeRow(CityTextures::kStyles - 1, true));
+}
+
+// Street furniture stands on the ground at its foot, and a parked car fits the strip between
+// the lane and the kerb (2.5 m on the default city's roads) with its nose along +z.
+TEST(StreetProps, StandOnTheGroundAndCarsFitTheKerbStrip) {
+  using Kind = traffic::StreetProps::Kind;
+  for (int k = 0; k < static_cast<int>(Kind::Count); ++k) {
+    const auto& mesh = traffic::StreetProps::Get(static_cast<Kind>(k));
+    ASSERT_TRUE(mesh) << k;
+    EXPECT_GT(mesh->TriangleCount(), 0u) << k;
+    EXPECT_NEAR(mesh->BoundsMin().y, 0.0f, 0.05f) << k;
+  }
+  const auto& car = traffic::StreetProps::Get(Kind::ParkedCar, traffic::StreetProps::kPaints - 1);
+  EXPECT_LT(car->BoundsMax().x - car->BoundsMin().x, 2.0f);
+  EXPECT_GT(car->BoundsMax().z - car->BoundsMin().z, 3.8f);
+  EXPECT_NE(car.get(), traffic::StreetProps::Get(Kind::ParkedCar, 0).get()); // a mesh per paint
+  EXPECT_GT(traffic::StreetProps::Get(Kind::Lamp)->BoundsMax().z, 1.5f);     // the arm over the road
 }
 
 } // namespace

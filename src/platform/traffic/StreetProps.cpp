@@ -1,0 +1,156 @@
+#include "platform/traffic/StreetProps.h"
+
+#include <algorithm>
+#include <array>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/Primitives.h"
+
+namespace traffic {
+namespace {
+
+using glm::vec3;
+using glm::vec4;
+
+glm::mat4 Place(vec3 at, vec3 size) { return glm::scale(glm::translate(glm::mat4(1.0f), at), size); }
+
+// Parts shared by the builders below: a unit box, a six- and a ten-sided tube, a low sphere.
+struct Parts {
+  render::Mesh box = render::Primitives::Box();
+  render::Mesh tube6 = render::Primitives::Cylinder(6);
+  render::Mesh tube10 = render::Primitives::Cylinder(10);
+  render::Mesh ball = render::Primitives::Sphere(3, 6);
+};
+
+const Parts& Shared() {
+  static const Parts parts;
+  return parts;
+}
+
+render::Mesh Lamp() {
+  const Parts& p = Shared();
+  render::Mesh m("StreetLamp");
+  const vec4 metal{0.22f, 0.23f, 0.25f, 1.0f};
+  m.Append(p.box, Place({0, 0.25f, 0}, {0.30f, 0.5f, 0.30f}), metal * 0.8f);
+  m.Append(p.tube6, Place({0, 3.0f, 0}, {0.16f, 6.0f, 0.16f}), metal);
+  m.Append(p.box, Place({0, 5.92f, 0.8f}, {0.08f, 0.08f, 1.6f}), metal);
+  m.Append(p.box, Place({0, 5.86f, 1.55f}, {0.36f, 0.14f, 0.75f}), metal * 0.9f);
+  m.Append(p.box, Place({0, 5.78f, 1.55f}, {0.28f, 0.03f, 0.6f}), vec4(1.0f, 0.96f, 0.82f, 1.0f));
+  return m;
+}
+
+render::Mesh Tree() {
+  const Parts& p = Shared();
+  render::Mesh m("Tree");
+  m.Append(p.tube6, Place({0, 1.3f, 0}, {0.32f, 2.6f, 0.32f}), vec4(0.38f, 0.27f, 0.17f, 1.0f));
+  m.Append(p.ball, Place({0, 3.8f, 0}, {3.4f, 3.0f, 3.4f}), vec4(0.28f, 0.47f, 0.19f, 1.0f));
+  m.Append(p.ball, Place({0.4f, 5.0f, -0.3f}, {2.4f, 2.2f, 2.4f}), vec4(0.36f, 0.56f, 0.23f, 1.0f));
+  return m;
+}
+
+glm::vec3 LensPosition(int index) { return {0.0f, 3.32f - 0.31f * static_cast<float>(index), 0.245f}; }
+
+// A traffic light showing green (`go`) or red: its lit lens over-bright, so it reads as a lamp
+// in the shade as well as in the sun.
+render::Mesh TrafficLight(bool go) {
+  const Parts& p = Shared();
+  render::Mesh m("TrafficLight");
+  const vec4 metal{0.20f, 0.21f, 0.22f, 1.0f};
+  m.Append(p.tube6, Place({0, 1.75f, 0}, {0.14f, 3.5f, 0.14f}), metal);
+  m.Append(p.box, Place({0, 3.0f, 0.1f}, {0.36f, 1.02f, 0.26f}), vec4(0.10f, 0.10f, 0.11f, 1.0f));
+  // Unlit lenses, with a visor above each.
+  const std::array<vec4, 3> dark = {vec4(0.30f, 0.06f, 0.05f, 1), vec4(0.30f, 0.22f, 0.05f, 1), vec4(0.05f, 0.22f, 0.08f, 1)};
+  for (int i = 0; i < 3; ++i) {
+    const vec3 at = LensPosition(i);
+    const bool lit = i == (go ? 2 : 0);
+    const vec4 glow = go ? vec4(0.5f, 2.6f, 1.0f, 1.0f) : vec4(2.8f, 0.45f, 0.3f, 1.0f);
+    m.Append(p.box, Place(at - vec3(0, 0, 0.01f), {0.2f, 0.2f, 0.02f}), lit ? glow : dark[static_cast<std::size_t>(i)]);
+    m.Append(p.box, Place(at + vec3(0, 0.13f, 0.06f), {0.24f, 0.03f, 0.14f}), vec4(0.08f, 0.08f, 0.09f, 1.0f));
+  }
+  return m;
+}
+
+render::Mesh Bench() {
+  const Parts& p = Shared();
+  render::Mesh m("Bench");
+  const vec4 wood{0.56f, 0.37f, 0.21f, 1.0f}, metal{0.18f, 0.19f, 0.20f, 1.0f};
+  m.Append(p.box, Place({0, 0.45f, 0}, {1.8f, 0.06f, 0.46f}), wood);
+  m.Append(p.box, Place({0, 0.74f, -0.22f}, {1.8f, 0.36f, 0.05f}), wood * 0.92f);
+  for (float x : {-0.8f, 0.8f}) m.Append(p.box, Place({x, 0.3f, -0.05f}, {0.06f, 0.6f, 0.5f}), metal);
+  return m;
+}
+
+render::Mesh Bin() {
+  const Parts& p = Shared();
+  render::Mesh m("Bin");
+  m.Append(p.tube10, Place({0, 0.45f, 0}, {0.5f, 0.9f, 0.5f}), vec4(0.20f, 0.32f, 0.25f, 1.0f));
+  m.Append(p.tube10, Place({0, 0.93f, 0}, {0.56f, 0.06f, 0.56f}), vec4(0.14f, 0.20f, 0.16f, 1.0f));
+  return m;
+}
+
+const vec4 kPaintList[StreetProps::kPaints] = {{0.75f, 0.08f, 0.07f, 1}, {0.92f, 0.92f, 0.90f, 1}, {0.62f, 0.64f, 0.67f, 1},
+                                               {0.08f, 0.08f, 0.09f, 1}, {0.10f, 0.22f, 0.55f, 1}, {0.90f, 0.72f, 0.10f, 1},
+                                               {0.12f, 0.38f, 0.22f, 1}, {0.85f, 0.40f, 0.08f, 1}, {0.35f, 0.55f, 0.75f, 1}};
+
+// A parked car: painted body, bonnet and roof; glass, wheels, bumpers and lights.
+render::Mesh ParkedCar(int paint) {
+  const Parts& p = Shared();
+  render::Mesh m("ParkedCar");
+  const vec4 c = kPaintList[paint % StreetProps::kPaints];
+  m.Append(p.box, Place({0, 0.62f, 0}, {1.80f, 0.56f, 4.20f}), c);
+  m.Append(p.box, Place({0, 0.93f, 1.35f}, {1.70f, 0.08f, 1.30f}), c * 0.96f);
+  m.Append(p.box, Place({0, 1.42f, -0.25f}, {1.48f, 0.07f, 1.80f}), c);
+  m.Append(p.box, Place({0, 1.16f, -0.25f}, {1.56f, 0.48f, 2.0f}), vec4(0.13f, 0.16f, 0.21f, 1.0f));
+  const glm::mat4 axle = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), vec3(0, 0, 1));
+  for (float x : {-0.8f, 0.8f})
+    for (float z : {-1.35f, 1.35f}) {
+      m.Append(p.tube6, Place({x, 0.34f, z}, {0.26f, 0.68f, 0.68f}) * axle, vec4(0.07f, 0.07f, 0.08f, 1.0f));
+      m.Append(p.tube6, Place({x * 1.02f, 0.34f, z}, {0.24f, 0.38f, 0.38f}) * axle, vec4(0.62f, 0.63f, 0.65f, 1.0f));
+    }
+  for (float z : {-2.12f, 2.12f}) m.Append(p.box, Place({0, 0.42f, z}, {1.84f, 0.2f, 0.14f}), vec4(0.15f, 0.15f, 0.16f, 1.0f));
+  for (float x : {-0.62f, 0.62f}) {
+    m.Append(p.box, Place({x, 0.74f, 2.11f}, {0.36f, 0.13f, 0.04f}), vec4(0.95f, 0.94f, 0.86f, 1.0f));
+    m.Append(p.box, Place({x, 0.76f, -2.11f}, {0.36f, 0.12f, 0.04f}), vec4(0.70f, 0.06f, 0.05f, 1.0f));
+  }
+  return m;
+}
+
+} // namespace
+
+render::Mesh StreetProps::Make(Kind kind, int paint) {
+  switch (kind) {
+  case Kind::Lamp:
+    return Lamp();
+  case Kind::Tree:
+    return Tree();
+  case Kind::LightGo:
+    return TrafficLight(true);
+  case Kind::LightStop:
+    return TrafficLight(false);
+  case Kind::Bench:
+    return Bench();
+  case Kind::Bin:
+    return Bin();
+  default:
+    return ParkedCar(paint);
+  }
+}
+
+const std::shared_ptr<render::Mesh>& StreetProps::Get(Kind kind, int paint) {
+  // One slot per kind, the parked car's per paint after them.
+  constexpr int kSlots = static_cast<int>(Kind::Count) + kPaints;
+  static std::array<std::shared_ptr<render::Mesh>, kSlots> meshes;
+  const int k = static_cast<int>(kind);
+  const int slot = kind == Kind::ParkedCar ? k + std::clamp(paint, 0, kPaints - 1) : k;
+  auto& mesh = meshes[static_cast<std::size_t>(slot)];
+  if (!mesh) {
+    mesh = std::make_shared<render::Mesh>(Make(kind, paint));
+    mesh->Changed();
+  }
+  return mesh;
+}
+
+} // namespace traffic

@@ -1,0 +1,30 @@
+#pragma once
+// The street furniture of the city as meshes, each made once and shared by every renderer that
+// draws one (so all lamps go out in one instanced draw): street lamps, trees, traffic lights
+// showing green or red (the lit lens brighter than light alone makes it), benches, bins, and
+// parked cars in several paints.
+//
+// A metre a unit; every prop stands on y = 0 at its foot and faces +z: the lamp's arm, the
+// traffic light's lenses and the bench's seat point that way, and a car's nose. Plain vertex
+// colours, no picture.
+
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "platform/render/Mesh.h"
+
+namespace traffic {
+
+class StreetProps {
+public:
+  enum class Kind { Lamp, Tree, LightGo, LightStop, Bench, Bin, ParkedCar, Count };
+  // Parked cars come in this many paints, a mesh each.
+  static constexpr int kPaints = 9;
+
+  // The shared mesh of a kind (made on first ask); parked cars by paint.
+  static const std::shared_ptr<render::Mesh>& Get(Kind kind, int paint = 0);
+  static render::Mesh Make(Kind kind, int paint = 0);
+};
+
+} // namespace traffic
