@@ -303,10 +303,6 @@ const std::map<std::string, Shape>& Shapes() {
          d = Union(d, Segment(p, {38, -24}, {26, -30}, 4.5f));
          return d;
        }},
-      // The minimap's player car: an arrowhead pointing up with a notched tail.
-      {"mapCar", [](glm::vec2 p) {
-         return Cut(Convex(p, {{0, 54}, {-38, -44}, {38, -44}}) - 4.0f, Convex(p, {{0, -14}, {30, -58}, {-30, -58}}));
-       }},
       // A mission zone on the minimap: a dot in a ring.
       {"mapZone", [](glm::vec2 p) { return Union(Circle(p, 26), Ring(p, 48, 8)); }},
       // The arrow's target on the minimap: a map pin with its point at the bottom centre.
@@ -407,6 +403,15 @@ const std::map<std::string, Shaded>& ShadedPictures() {
       // A wide plate for the pedals and the speedometer's fuel bar: rounded ends.
       {"plateWide", [](glm::vec2 p) { return Plate(p, Box(p, {61, 61}, 40)); }},
       {"colorPalette", [](glm::vec2 p) { return Palette(p); }},
+      // The minimap's player car: an arrowhead pointing up with a notched tail, edged dark so it
+      // stands out on a light road in any tint.
+      {"mapCar",
+       [](glm::vec2 p) {
+         const float d = Cut(Convex(p, {{0, 50}, {-34, -40}, {34, -40}}), Convex(p, {{0, -12}, {28, -54}, {-28, -54}}));
+         const float outer = Coverage(d - 8.0f), inner = Coverage(d);
+         const float lum = outer > 0 ? (inner + (outer - inner) * 0.12f) / outer : 1.0f;
+         return glm::vec4(lum, lum, lum, outer);
+       }},
   };
   return pictures;
 }

@@ -54,7 +54,7 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
   // Each drawn picture: white, clear at its corners, solid somewhere, with soft edge pixels.
   for (const char* name : {"arrowLeft", "arrowRight", "pedalGas", "pedalBrake", "steeringWheel", "iconPause",
                            "iconReset", "circle", "directionArrow", "iconGrip", "iconDrift", "iconRepair", "iconVideo",
-                           "iconFuel", "mapCar", "mapZone", "mapTarget", "gaugeScale", "gaugeBand", "iconTraffic",
+                           "iconFuel", "mapZone", "mapTarget", "gaugeScale", "gaugeBand", "iconTraffic",
                            "iconParking", "iconGift", "iconCalendar", "iconGarage"}) {
     const auto b = SpriteSynth::Draw(std::string("sprites/") + name);
     ASSERT_TRUE(b) << name;
