@@ -3,6 +3,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayout.h"
+#include "platform/ui/HideBehindPanels.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/MenuNavigation.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents() {
   registry.Register<PointerTarget>("PointerTarget");
   registry.Register<MenuNavigation>("MenuNavigation");
   registry.Register<ScrollText>("ScrollText");
+  registry.Register<HideBehindPanels>("HideBehindPanels");
 }
 
 } // namespace ui
