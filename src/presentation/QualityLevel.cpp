@@ -8,6 +8,7 @@ void QualityLevel::Describe(engine::TypeBuilder<QualityLevel>& t) {
       .Field("vSync", &QualityLevel::vSync)
       .Field("shadows", &QualityLevel::shadows)
       .Field("skidMarks", &QualityLevel::skidMarks)
+      .Field("antiAliasing", &QualityLevel::antiAliasing)
       .Field("particles", &QualityLevel::particles);
 }
 

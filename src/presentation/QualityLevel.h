@@ -27,6 +27,8 @@ struct QualityLevel {
   bool shadows = false;
   bool skidMarks = false;
   bool particles = false;
+  // Edges smoothed by a pass over the finished 3D picture.
+  bool antiAliasing = false;
   // The resource path the record came from, when it came from one (not a field).
   std::string assetPath;
 

@@ -52,6 +52,7 @@ bool QualityManager::ApplyLevel(int level) {
   render::QualitySettings::SetShadows(q.shadows ? render::ShadowQuality::HardOnly : render::ShadowQuality::Disable);
   render::QualitySettings::SetVSyncCount(q.vSync ? 1 : 0);
   render::QualitySettings::SetMasterTextureLimit(static_cast<int>(q.textureQuality));
+  render::QualitySettings::SetAntiAliasing(q.antiAliasing);
   vehicle::VehicleSettings::SetSkidMarksSuppressed(!q.skidMarks);
   vehicle::VehicleSettings::SetParticlesSuppressed(!q.particles);
   return true;

@@ -21,6 +21,7 @@ void QualitySettings::Reset() {
   SetMasterTextureLimit(0);
   renderScale_ = 1.0f;
   autoRenderScale_ = false;
+  antiAliasing_ = false;
 }
 
 } // namespace render

@@ -31,6 +31,10 @@ public:
   static int ShadowMapSize() { return 1024; }
   static bool SoftShadows() { return textureLimit_ == 0; }
 
+  // Edges of the 3D picture smoothed by a pass over it (which also scales it up to the window).
+  static bool AntiAliasing() { return antiAliasing_; }
+  static void SetAntiAliasing(bool on) { antiAliasing_ = on; }
+
   // The 3D picture is drawn at this fraction of the window (0.5 to 1) and scaled up to it;
   // the interface is always drawn at full size. With the automatic choice on, the renderer
   // lowers the scale (down to 0.5) while frames take longer than 1/30 s, and raises it again,
@@ -42,7 +46,7 @@ public:
   static constexpr float kMinRenderScale = 0.5f;
 
   // Back to the defaults (hard shadows, vsync on, full-resolution textures, full render scale,
-  // no automatic scale).
+  // no automatic scale, no anti-aliasing).
   static void Reset();
 
 private:
@@ -52,6 +56,7 @@ private:
   static inline std::uint32_t textureLimitVersion_ = 0;
   static inline float renderScale_ = 1.0f;
   static inline bool autoRenderScale_ = false;
+  static inline bool antiAliasing_ = false;
 };
 
 } // namespace render

@@ -108,6 +108,13 @@ bool Renderer::Setup() {
     error_ = "shadow shader: " + shadow_->Error();
     return false;
   }
+  smooth_ = std::make_unique<ShaderProgram>();
+  if (!smooth_->Build(ShaderSources::SmoothVertex(), ShaderSources::SmoothFragment())) {
+    error_ = "smoothing shader: " + smooth_->Error();
+    return false;
+  }
+  smooth_->Use();
+  smooth_->Set("uPicture", kMainTexUnit);
   sky_ = std::make_unique<ShaderProgram>();
   if (!sky_->Build(ShaderSources::SkyVertex(), ShaderSources::SkyFragment())) {
     error_ = "sky shader: " + sky_->Error();
@@ -131,20 +138,26 @@ unsigned Renderer::SceneTarget(glm::ivec2 size) {
   if (sceneFramebuffer_ && sceneSize_ == size) return sceneFramebuffer_;
   ReleaseSceneTarget();
   glGenFramebuffers(1, &sceneFramebuffer_);
-  glGenRenderbuffers(1, &sceneColor_);
+  glGenTextures(1, &sceneColor_);
   glGenRenderbuffers(1, &sceneDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  // A texture, so the smoothing pass can read it; otherwise it is copied up with a blit.
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     // Drawn at full size instead; said once, as the scale keeps asking.
-    engine::Log::Error("scaled picture framebuffer incomplete: drawing at full size");
+    engine::Log::Error("scaled picture framebuffer incomplete: drawing at full size, not smoothed");
     ReleaseSceneTarget();
     return 0;
   }
@@ -155,7 +168,7 @@ unsigned Renderer::SceneTarget(glm::ivec2 size) {
 void Renderer::ReleaseSceneTarget() {
   if (sceneFramebuffer_ && Window::ContextLive()) {
     glDeleteFramebuffers(1, &sceneFramebuffer_);
-    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteTextures(1, &sceneColor_);
     glDeleteRenderbuffers(1, &sceneDepth_);
   }
   sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
@@ -303,11 +316,10 @@ void Renderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  // Below full scale the cameras draw into a smaller picture, scaled up to the window after.
+  // Below full scale the cameras draw into a smaller picture, scaled up to the window after;
+  // with anti-aliasing into a picture of their own that the smoothing pass copies up.
   if (!QualitySettings::AutoRenderScale()) scale_ = QualitySettings::RenderScale();
-  const glm::ivec2 sceneSize = scale_ < 0.999f ? glm::max(glm::ivec2(glm::vec2(size) * scale_ + 0.5f), glm::ivec2(1))
-                                               : size;
-  target_ = sceneSize != size ? SceneTarget(sceneSize) : 0;
+  const glm::ivec2 sceneSize = ChooseTarget(size, scale_);
   const glm::ivec2 drawSize = target_ ? sceneSize : size;
   if (target_) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
@@ -321,7 +333,9 @@ void Renderer::Render() {
     DrawCamera(*cameras[i], drawSize);
     ++building_.cameras;
   }
-  if (target_) {
+  if (target_ && QualitySettings::AntiAliasing()) {
+    Smooth(drawSize, size);
+  } else if (target_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, drawSize.x, drawSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -329,6 +343,31 @@ void Renderer::Render() {
     glViewport(0, 0, size.x, size.y);
   }
   stats_ = building_;
+}
+
+glm::ivec2 Renderer::ChooseTarget(glm::ivec2 size, float scale) {
+  const glm::ivec2 sceneSize =
+      scale < 0.999f ? glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1)) : size;
+  target_ = sceneSize != size || QualitySettings::AntiAliasing() ? SceneTarget(sceneSize) : 0;
+  return sceneSize;
+}
+
+void Renderer::Smooth(glm::ivec2 pictureSize, glm::ivec2 size) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  smooth_->Use();
+  smooth_->Set("uTexel", glm::vec2(1.0f) / glm::vec2(pictureSize));
+  glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  ++building_.drawCalls;
 }
 
 void Renderer::DrawShadows(Camera& camera) {
@@ -434,12 +473,11 @@ void Renderer::BeginShadowState() {
 }
 
 void Renderer::WarmUp(glm::ivec2 size) {
-  // Into the picture the next scene's cameras draw into: the window's, or the scaled one.
-  const float scale = QualitySettings::AutoRenderScale() ? scale_ : QualitySettings::RenderScale();
-  const glm::ivec2 sceneSize = scale < 0.999f ? glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1)) : size;
-  target_ = sceneSize != size ? SceneTarget(sceneSize) : 0;
+  // Into the picture the next scene's cameras draw into: the window's, or one of its own.
+  const glm::ivec2 sceneSize = ChooseTarget(size, QualitySettings::AutoRenderScale() ? scale_ : QualitySettings::RenderScale());
   const bool shadows = QualitySettings::ShadowsOn();
-  const int key = (shadows ? 1 : 0) | (QualitySettings::SoftShadows() ? 2 : 0) | (target_ ? 4 : 0);
+  const bool smooth = target_ && QualitySettings::AntiAliasing();
+  const int key = (shadows ? 1 : 0) | (QualitySettings::SoftShadows() ? 2 : 0) | (target_ ? 4 : 0) | (smooth ? 8 : 0);
   if (key != warmKey_) {
     warmKey_ = key;
     warmStep_ = 0;
@@ -449,15 +487,25 @@ void Renderer::WarmUp(glm::ivec2 size) {
   // with shadows only when shadows are on. Textured see-through is left out: nothing draws it
   // today, and its state alone compiles for ~100 ms, longer than any frame may take. 12: the
   // copy of the still casters' shadow depth. 13 and 14: textured solid again, without and with
-  // shadows, with a texture that does not blend its smaller levels (another sampler state).
-  constexpr int kSteps = 15;
-  auto skipped = [shadows](int step) {
+  // shadows, with a texture that does not blend its smaller levels (another sampler state). 15:
+  // the smoothing pass.
+  constexpr int kSteps = 16;
+  auto skipped = [shadows, smooth](int step) {
     if (step < 8 && (step & 3) == 3) return true;
+    if (step == 15) return !smooth;
     return !shadows && ((step >= 4 && step < 8) || step == 8 || step == 12 || step == 14);
   };
   while (warmStep_ < kSteps && skipped(warmStep_)) ++warmStep_;
   if (warmStep_ >= kSteps) return;
   const int step = warmStep_++;
+  if (step == 15) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    Smooth(sceneSize, size);
+    glDisable(GL_SCISSOR_TEST);
+    --building_.drawCalls;
+    return;
+  }
   if (step == 10 || step == 11) {
     // One pixel each way, a frame each (drawn over by this frame's clear).
     if (step == 10) {

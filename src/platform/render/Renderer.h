@@ -137,6 +137,11 @@ private:
   // The framebuffer the 3D picture goes into at `size` (the window's own when not scaled).
   unsigned SceneTarget(glm::ivec2 size);
   void ReleaseSceneTarget();
+  // Sets target_ for a window of `size` at render scale `scale` (a picture of its own when scaled
+  // or smoothed, else the window's) and returns the size the cameras draw at.
+  glm::ivec2 ChooseTarget(glm::ivec2 size, float scale);
+  // The anti-aliasing pass: the picture `pictureSize` big onto the window, `size` big.
+  void Smooth(glm::ivec2 pictureSize, glm::ivec2 size);
   // Follows the frame time with the automatic render scale.
   void AdjustScale(double frameSeconds);
   void Gather();
@@ -173,13 +178,14 @@ private:
   std::unique_ptr<ShaderProgram> lit_[2][2];
   std::unique_ptr<ShaderProgram> shadow_;
   std::unique_ptr<ShaderProgram> sky_;
+  std::unique_ptr<ShaderProgram> smooth_; // anti-aliasing: see ShaderSources
   unsigned emptyVertexArray_ = 0; // the sky's triangle needs no vertex data
   std::unique_ptr<ShadowMap> shadowMap_;
   std::unique_ptr<Environment> defaultEnvironment_;
   std::unique_ptr<UiRenderer> interface_;
   std::unique_ptr<ui::DrawList> interfaceList_;
   unsigned instanceBuffer_ = 0;
-  // The scaled 3D picture: colour and depth, blitted up to the window.
+  // The 3D picture when scaled or smoothed: colour (a texture) and depth, copied up to the window.
   unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   glm::ivec2 sceneSize_{0};
   unsigned target_ = 0; // framebuffer the cameras draw into this frame

@@ -36,6 +36,28 @@ TEST_F(RendererTest, ShapesShowTheirColoursOnTheRightSide) {
   EXPECT_LT(PixelOf(*cam, {0, 3, -1}).y, kHeight / 2);
 }
 
+TEST_F(RendererTest, AntiAliasingSoftensEdgesAndKeepsFlatColours) {
+  Camera* cam = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
+  Shape("Tilted", "Box", {0, 0, 0}, glm::vec3(4), kRed)->GetTransform().SetLocalEulerAngles({0, 0, 30});
+  // Pixels that are neither the sky nor the box: the steps along its edges, blended.
+  auto between = [](const Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) {
+        const glm::vec4 c = Color(b, {x, y});
+        if (glm::length(c - kRed) > 0.1f && glm::length(c - kSky) > 0.1f) ++n;
+      }
+    return n;
+  };
+  const int hard = between(Frame());
+  QualitySettings::SetAntiAliasing(true);
+  const Bitmap& smooth = Frame();
+  EXPECT_GT(between(smooth), hard + 20);
+  EXPECT_THAT(Color(smooth, PixelOf(*cam, {0, 0, -2})), NearColor(kRed, 0.02f));
+  EXPECT_THAT(Color(smooth, {2, 2}), NearColor(kSky, 0.02f));
+  QualitySettings::SetAntiAliasing(false);
+}
+
 TEST_F(RendererTest, SeeThroughColoursBlendOverWhatIsBehindThemInAnyOrder) {
   Camera* cam = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
   // Made before the wall behind it: drawn after it all the same.
