@@ -358,6 +358,42 @@ const std::map<std::string, Shape>& Shapes() {
          for (int i = 0; i < 4; ++i) d = Cut(d, Box(p - glm::vec2(0, -44.0f + 14.0f * static_cast<float>(i)), {34, 3}, 1));
          return d;
        }},
+      // The garage's tabs. Paint: a spray can with its mist.
+      {"iconPaint",
+       [](glm::vec2 p) {
+         float d = Box(p - glm::vec2(-14, -14), {22, 38}, 8);
+         d = Union(d, Box(p - glm::vec2(-14, 32), {10, 8}, 2)); // the nozzle
+         for (const glm::vec2 dot : {glm::vec2(16, 40), glm::vec2(30, 30), glm::vec2(30, 50), glm::vec2(44, 40), glm::vec2(44, 20), glm::vec2(44, 60)})
+           d = Union(d, Circle(p - dot, 5));
+         return d;
+       }},
+      // Suspension: a coil spring between two plates.
+      {"iconSpring",
+       [](glm::vec2 p) {
+         float d = Union(Box(p - glm::vec2(0, 50), {34, 5}, 2), Box(p - glm::vec2(0, -50), {34, 5}, 2));
+         for (int i = 0; i < 5; ++i) {
+           const float y0 = -40.0f + 16.0f * static_cast<float>(i), y1 = y0 + 16.0f;
+           d = Union(d, Segment(p, {-24, y0}, {24, y0 + 8}, 4.5f));
+           d = Union(d, Segment(p, {24, y0 + 8}, {-24, y1}, 4.5f));
+         }
+         return d;
+       }},
+      // Camber: two wheels leaning in at the top, seen from behind, on the ground line.
+      {"iconCamber",
+       [](glm::vec2 p) {
+         float d = Box(p - glm::vec2(0, -52), {56, 3}, 1);
+         d = Union(d, Box(Turned(p - glm::vec2(-32, -6), 0.03f), {12, 40}, 6));
+         d = Union(d, Box(Turned(p - glm::vec2(32, -6), -0.03f), {12, 40}, 6));
+         d = Union(d, Segment(p, {-20, 0}, {20, 0}, 3.0f)); // the axle
+         return d;
+       }},
+      // The number plate: a plate with its text as two bars.
+      {"iconPlate",
+       [](glm::vec2 p) {
+         float d = Cut(Box(p, {56, 24}, 6), Box(p, {48, 16}, 3));
+         for (float x : {-22.0f, 0.0f, 22.0f}) d = Union(d, Box(p - glm::vec2(x, 0), {7, 10}, 2));
+         return d;
+       }},
       {"gaugeScale", [](glm::vec2 p) { return GaugeScale(p); }},
       // The band the speedometer fills (a full ring: the fill draws the part it needs).
       {"gaugeBand", [](glm::vec2 p) { return Ring(p, 57, 5); }},

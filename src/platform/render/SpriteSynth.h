@@ -22,6 +22,7 @@
 //   sprites/colorPalette                     hues across, white above and black below (full colour)
 //   sprites/wheel_*, spoiler_*, car_*        the garage's part and vehicle pictures
 //   sprites/iconTraffic, iconParking, iconGift, iconCalendar, iconGarage   the menu's buttons
+//   sprites/iconPaint, iconSpring, iconCamber, iconPlate   the garage's tabs
 //   sprites/menuSkyline                      the menu's night skyline, 512 x 160, full colour
 
 #include <optional>

@@ -55,7 +55,8 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
   for (const char* name : {"arrowLeft", "arrowRight", "pedalGas", "pedalBrake", "steeringWheel", "iconPause",
                            "iconReset", "circle", "directionArrow", "iconGrip", "iconDrift", "iconRepair", "iconVideo",
                            "iconFuel", "mapZone", "mapTarget", "gaugeScale", "gaugeBand", "iconTraffic",
-                           "iconParking", "iconGift", "iconCalendar", "iconGarage"}) {
+                           "iconParking", "iconGift", "iconCalendar", "iconGarage", "iconPaint", "iconSpring",
+                           "iconCamber", "iconPlate"}) {
     const auto b = SpriteSynth::Draw(std::string("sprites/") + name);
     ASSERT_TRUE(b) << name;
     ASSERT_EQ(b->Width(), SpriteSynth::kSize);
