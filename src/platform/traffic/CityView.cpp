@@ -354,10 +354,10 @@ void AddBuilding(render::Mesh& m, const CityLayout::Building& g, std::uint32_t h
 // --- Street furniture -------------------------------------------------------------------
 
 // Places that must stay clear of props: every object with a collider that is not the city's
-// own (mission and taxi zones, pick-ups, crates, the plaza's fountain).
+// own (mission and taxi zones, pick-ups, crates, the plaza's fountain), shown or not yet.
 std::vector<glm::vec2> KeepClear(const engine::Engine& e, const engine::Object& city) {
   std::vector<glm::vec2> points;
-  for (engine::Object* o : e.AllObjects(false)) {
+  for (engine::Object* o : e.AllObjects(true)) { // hidden ones too: mission props show later
     if (!o->GetComponent<physics::Collider>()) continue;
     bool own = false;
     for (const engine::Transform* t = &o->GetTransform(); t && !own; t = t->Parent()) own = t == &city.GetTransform();
