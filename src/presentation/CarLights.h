@@ -26,7 +26,7 @@ public:
   engine::Ref<engine::Object> reverseLights;
   bool lightsOn = true;
   float headGlow = 0.85f;  // headlamps while on
-  float tailGlow = 0.45f;  // rear lamps while the lights are on and the car is not braking
+  float tailGlow = 0.5f;  // rear lamps while the lights are on and the car is not braking
   float brakeGlow = 1.0f;  // rear lamps while braking
   float reverseGlow = 0.9f;
 

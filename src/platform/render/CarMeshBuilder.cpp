@@ -361,8 +361,8 @@ void Extras(Mesh& m, const CarShape& s) {
   // Door mirrors at the foot of the windscreen, on short stalks from the beltline.
   const float mz = s.cowlZ - 0.22f, my = s.Top(mz) + 0.08f, mx = s.HalfWidth(mz);
   for (float side : {-1.0f, 1.0f}) {
-    m.Append(box, Place({side * (mx + 0.01f), my, mz}, 0.0f, {0.07f, 0.09f, 0.15f}), kPaint);
-    m.Append(box, Place({side * (mx - 0.06f), my - 0.04f, mz + 0.01f}, 0.0f, {0.12f, 0.03f, 0.05f}), kTrim);
+    m.Append(box, Place({side * (mx - 0.005f), my - 0.02f, mz}, 0.0f, {0.05f, 0.075f, 0.13f}), kPaint);
+    m.Append(box, Place({side * (mx - 0.06f), my - 0.05f, mz + 0.02f}, 0.0f, {0.1f, 0.04f, 0.06f}), kTrim);
   }
 }
 

@@ -42,7 +42,7 @@ const glm::vec4 kPaints[] = {
 // The body kinds, the everyday ones more often.
 const char* const kShapes[] = {"Saloon", "Hatch", "SUV", "Saloon", "Hatch", "Coupe", "Pickup", "Saloon", "SUV", "Hatch"};
 constexpr int kDriverLooks = 6;
-constexpr float kTailGlow = 0.45f, kBrakeGlow = 1.0f;
+constexpr float kTailGlow = 0.5f, kBrakeGlow = 1.0f;
 constexpr float kFarLook = 55.0f; // m from the player beyond which a car shows its coarse look
 
 template <class T, std::size_t N>
