@@ -28,7 +28,8 @@ void TextMesh::Describe(engine::TypeBuilder<TextMesh>& t) {
       .Field("background", &TextMesh::background)
       .Field("font", &TextMesh::font)
       .Field("resolution", &TextMesh::resolution)
-      .Field("flipX", &TextMesh::flipX);
+      .Field("flipX", &TextMesh::flipX)
+      .Field("sameAs", &TextMesh::sameAs);
   t.Method("SetText", &TextMesh::SetText);
 }
 
@@ -85,11 +86,13 @@ Bitmap TextMesh::Render(const std::string& text, const std::string& font, glm::v
 }
 
 void TextMesh::OnEnabled() {
+  if (const TextMesh* source = sameAs.Get(); source && source != this) text = source->text;
   shown_ = false;
   Apply();
 }
 
 void TextMesh::OnLateFrame() {
+  if (const TextMesh* source = sameAs.Get(); source && source != this) text = source->text;
   if (!shown_ || text != shownText_ || color != shownColor_ || background != shownBackground_) Apply();
 }
 

@@ -15,6 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/TypeBuilder.h"
 
 namespace render {
@@ -33,6 +34,9 @@ public:
   // Shows the picture mirrored left to right, for a face whose texture runs the other way
   // (the back face of a box seen from behind).
   bool flipX = false;
+  // Shows the same text as another text mesh (a car's front plate follows the rear one, which
+  // the garage sets).
+  engine::Ref<TextMesh> sameAs;
 
   void SetText(std::string value) { text = std::move(value); }
   const std::string& GetText() const { return text; }

@@ -58,6 +58,18 @@ TEST(TextMesh, TheRendererShowsTheTextAsItsOwnTexture) {
   t->SetText("CITY 1111");
   run.Step(1);
   EXPECT_GT(InkOf(r->SharedMaterial()->GetTexture(render::Material::kMainTex)->Source()).pixels, before);
+  // A front plate shows what the rear one says, whoever sets it.
+  engine::Object* front = run->CreateObject("NumberPlateFront");
+  auto* fr = front->AddComponent<render::MeshRenderer>();
+  auto* ft = front->AddComponent<render::TextMesh>();
+  ft->sameAs = t;
+  run.Step(1);
+  EXPECT_EQ(ft->GetText(), "CITY 1111");
+  EXPECT_EQ(InkOf(fr->SharedMaterial()->GetTexture(render::Material::kMainTex)->Source()).pixels,
+            InkOf(r->SharedMaterial()->GetTexture(render::Material::kMainTex)->Source()).pixels);
+  t->SetText("CITY 7");
+  run.Step(1);
+  EXPECT_EQ(ft->GetText(), "CITY 7");
 }
 
 } // namespace
