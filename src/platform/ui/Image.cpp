@@ -27,7 +27,9 @@ void Image::Describe(engine::TypeBuilder<Image>& t) {
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillAmount", &Image::fillAmount_)
       .Field("uvMin", &Image::uvMin)
-      .Field("uvMax", &Image::uvMax);
+      .Field("uvMax", &Image::uvMax)
+      .Field("border", &Image::border)
+      .Field("borderUv", &Image::borderUv);
   t.Method("SetFillAmount", &Image::SetFillAmount);
 }
 

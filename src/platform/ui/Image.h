@@ -3,7 +3,8 @@
 // `color`. With a fill method, only the fillAmount part of it is drawn: a progress bar
 // (horizontal or vertical, from the left or bottom) or a radial timer (a full turn). uvMin and
 // uvMax choose the part of the sprite shown (0..1, v up; the whole sprite by default): a map
-// that scrolls under a fixed frame shows a moving window of one big picture.
+// that scrolls under a fixed frame shows a moving window of one big picture. A border draws
+// it nine-sliced.
 
 #include <array>
 #include <string>
@@ -36,6 +37,11 @@ public:
   FillMethod fillMethod = FillMethod::None;
   glm::vec2 uvMin{0.0f, 0.0f};
   glm::vec2 uvMax{1.0f, 1.0f};
+  // Nine-slice drawing (no fill method): the sprite's corners, `borderUv` of it on each side,
+  // keep `border` screen pixels whatever the rect's size; the edges and the middle stretch. So
+  // one rounded plate frames panels of any shape. 0 draws the sprite stretched whole.
+  float border = 0.0f;
+  float borderUv = 0.25f;
 
   // 0..1: what part of the image a fill method draws. Always reads inside 0..1, whatever
   // was set (NaN reads as 0).

@@ -132,7 +132,23 @@ void UiPainter::PaintImage(const Image& image, glm::vec4 tint, DrawList& out) {
   const float fill = image.FillAmount();
   const glm::vec2 uv0 = image.uvMin, uv1 = image.uvMax;
   switch (image.fillMethod) {
-  case FillMethod::None: out.Quad(texture, r.min, r.max, uv0, uv1, color); break;
+  case FillMethod::None:
+    if (image.border > 0.0f) {
+      // Corners kept at their size (at most half the rect), edges and middle stretched.
+      const glm::vec2 b = glm::min(glm::vec2(image.border), r.Size() * 0.5f);
+      const float bu = std::clamp(image.borderUv, 0.0f, 0.5f);
+      const float xs[4] = {r.min.x, r.min.x + b.x, r.max.x - b.x, r.max.x};
+      const float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.y, r.max.y};
+      const float us[4] = {uv0.x, glm::mix(uv0.x, uv1.x, bu), glm::mix(uv0.x, uv1.x, 1.0f - bu), uv1.x};
+      const float vs[4] = {uv0.y, glm::mix(uv0.y, uv1.y, bu), glm::mix(uv0.y, uv1.y, 1.0f - bu), uv1.y};
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+          if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+            out.Quad(texture, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+    } else {
+      out.Quad(texture, r.min, r.max, uv0, uv1, color);
+    }
+    break;
   case FillMethod::Horizontal:
     out.Quad(texture, r.min, {r.min.x + r.Width() * fill, r.max.y}, uv0, {glm::mix(uv0.x, uv1.x, fill), uv1.y}, color);
     break;

@@ -56,6 +56,40 @@ TEST_F(ImageTest, UvWindowChoosesThePartOfTheSpriteDrawnAndFillsWithinIt) {
   }
 }
 
+TEST_F(ImageTest, ABorderKeepsTheCornersAtTheirSizeAndStretchesTheRest) {
+  Image* img = Place<Image>(Make("TimerPanel"), {0, 0}, {0, 0}, {0, 0}, {200, 50});
+  img->sprite = "plate";
+  img->border = 16;
+  DrawList list;
+  UiPainter::Paint(Engine(), list);
+  ASSERT_EQ(list.Vertices().size(), 36u); // nine quads
+  // The bottom-left corner: 16 px of the rect, a quarter of the sprite.
+  const DrawVertex* v = list.Vertices().data();
+  glm::vec2 lo(1e9f), hi(-1e9f), uvHi(-1e9f);
+  for (int i = 0; i < 4; ++i) {
+    lo = glm::min(lo, v[i].position);
+    hi = glm::max(hi, v[i].position);
+    uvHi = glm::max(uvHi, v[i].uv);
+  }
+  EXPECT_EQ(lo, glm::vec2(0, 0));
+  EXPECT_EQ(hi, glm::vec2(16, 16));
+  EXPECT_EQ(uvHi, glm::vec2(0.25f, 0.25f));
+  // Smaller than two borders: the corners meet in the middle and nothing is drawn twice.
+  img->offsetMax = {20, 50};
+  UiPainter::Paint(Engine(), list);
+  EXPECT_EQ(list.Vertices().size(), 24u);
+  float area = 0;
+  for (std::size_t i = 0; i + 3 < list.Vertices().size(); i += 4) {
+    glm::vec2 a(1e9f), b(-1e9f);
+    for (std::size_t k = i; k < i + 4; ++k) {
+      a = glm::min(a, list.Vertices()[k].position);
+      b = glm::max(b, list.Vertices()[k].position);
+    }
+    area += (b.x - a.x) * (b.y - a.y);
+  }
+  EXPECT_FLOAT_EQ(area, 20.0f * 50.0f);
+}
+
 TEST_F(ImageTest, NativeSizeIsTheSpriteSizeAboutThePivot) {
   SpriteInfo::Define("btnPlay", {200, 80});
   Image* img = Place<Image>(Make("imgPlay"), {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, -10}, {10, 10});
