@@ -333,8 +333,8 @@ void Renderer::Render() {
     DrawCamera(*cameras[i], drawSize);
     ++building_.cameras;
   }
-  if (target_ && QualitySettings::AntiAliasing()) {
-    Smooth(drawSize, size);
+  if (target_ && drawSize == size && QualitySettings::AntiAliasing()) {
+    Smooth(size);
   } else if (target_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -348,11 +348,12 @@ void Renderer::Render() {
 glm::ivec2 Renderer::ChooseTarget(glm::ivec2 size, float scale) {
   const glm::ivec2 sceneSize =
       scale < 0.999f ? glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1)) : size;
+  // Smoothed only at full scale: a picture scaled up is soft already.
   target_ = sceneSize != size || QualitySettings::AntiAliasing() ? SceneTarget(sceneSize) : 0;
   return sceneSize;
 }
 
-void Renderer::Smooth(glm::ivec2 pictureSize, glm::ivec2 size) {
+void Renderer::Smooth(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
@@ -360,7 +361,6 @@ void Renderer::Smooth(glm::ivec2 pictureSize, glm::ivec2 size) {
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
   smooth_->Use();
-  smooth_->Set("uTexel", glm::vec2(1.0f) / glm::vec2(pictureSize));
   glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glBindVertexArray(emptyVertexArray_);
@@ -476,7 +476,7 @@ void Renderer::WarmUp(glm::ivec2 size) {
   // Into the picture the next scene's cameras draw into: the window's, or one of its own.
   const glm::ivec2 sceneSize = ChooseTarget(size, QualitySettings::AutoRenderScale() ? scale_ : QualitySettings::RenderScale());
   const bool shadows = QualitySettings::ShadowsOn();
-  const bool smooth = target_ && QualitySettings::AntiAliasing();
+  const bool smooth = target_ && sceneSize == size && QualitySettings::AntiAliasing();
   const int key = (shadows ? 1 : 0) | (QualitySettings::SoftShadows() ? 2 : 0) | (target_ ? 4 : 0) | (smooth ? 8 : 0);
   if (key != warmKey_) {
     warmKey_ = key;
@@ -501,7 +501,7 @@ void Renderer::WarmUp(glm::ivec2 size) {
   if (step == 15) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
-    Smooth(sceneSize, size);
+    Smooth(size);
     glDisable(GL_SCISSOR_TEST);
     --building_.drawCalls;
     return;

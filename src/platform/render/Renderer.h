@@ -140,8 +140,8 @@ private:
   // Sets target_ for a window of `size` at render scale `scale` (a picture of its own when scaled
   // or smoothed, else the window's) and returns the size the cameras draw at.
   glm::ivec2 ChooseTarget(glm::ivec2 size, float scale);
-  // The anti-aliasing pass: the picture `pictureSize` big onto the window, `size` big.
-  void Smooth(glm::ivec2 pictureSize, glm::ivec2 size);
+  // The anti-aliasing pass: the picture onto the window, both `size` big.
+  void Smooth(glm::ivec2 size);
   // Follows the frame time with the automatic render scale.
   void AdjustScale(double frameSeconds);
   void Gather();

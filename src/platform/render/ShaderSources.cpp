@@ -209,12 +209,9 @@ void main() {
 
 const char* ShaderSources::SmoothVertex() {
   return R"(
-out vec2 vUv;
-
 void main() {
   // One triangle over the whole window.
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  vUv = p * 0.5 + 0.5;
   gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
@@ -222,28 +219,27 @@ void main() {
 
 const char* ShaderSources::SmoothFragment() {
   return R"(
-in vec2 vUv;
-
-uniform sampler2D uPicture;
-uniform vec2 uTexel; // one pixel of the picture, in texture units
+uniform sampler2D uPicture; // as big as the window
 
 out vec4 fragColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 void main() {
-  vec3 centre = texture(uPicture, vUv).rgb;
-  // Each corner tap lands between four pixels and so reads their mean: together a 3x3 tent.
-  vec3 nw = texture(uPicture, vUv + vec2(-0.5, 0.5) * uTexel).rgb;
-  vec3 ne = texture(uPicture, vUv + vec2(0.5, 0.5) * uTexel).rgb;
-  vec3 sw = texture(uPicture, vUv + vec2(-0.5, -0.5) * uTexel).rgb;
-  vec3 se = texture(uPicture, vUv + vec2(0.5, -0.5) * uTexel).rgb;
-  float m = Luma(centre), a = Luma(nw), b = Luma(ne), c = Luma(sw), d = Luma(se);
-  float lo = min(m, min(min(a, b), min(c, d)));
-  float hi = max(m, max(max(a, b), max(c, d)));
+  // Whole pixels, no filtering: a software rasteriser's cheapest lookup.
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uPicture, 0) - 1;
+  vec3 centre = texelFetch(uPicture, p, 0).rgb;
+  vec3 l = texelFetch(uPicture, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+  vec3 r = texelFetch(uPicture, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
+  vec3 d = texelFetch(uPicture, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+  vec3 u = texelFetch(uPicture, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
+  float m = Luma(centre), a = Luma(l), b = Luma(r), c = Luma(d), e = Luma(u);
+  float lo = min(m, min(min(a, b), min(c, e)));
+  float hi = max(m, max(max(a, b), max(c, e)));
   // Only where the brightness steps (an edge) does the pixel take in its neighbours.
   float edge = smoothstep(0.06, 0.2, (hi - lo) / max(hi, 0.05));
-  fragColor = vec4(mix(centre, 0.25 * (nw + ne + sw + se), 0.6 * edge), 1.0);
+  fragColor = vec4(mix(centre, 0.25 * (l + r + d + u), 0.5 * edge), 1.0);
 }
 )";
 }

@@ -9,10 +9,9 @@
 // Sky:    one triangle over the picture at the far plane: the horizon-to-zenith gradient with
 //         the sun's glow and disc (drawn after the solid scene, so it shades only sky pixels).
 // Shadow: instanced meshes into the sun's depth map.
-// Smooth: the finished 3D picture onto the window with its edges smoothed: where the brightness
-//         steps between a pixel and its neighbours, the pixel is blended with the mean round it
-//         (four taps between pixels), elsewhere it is kept; it scales the picture up on the way
-//         when it was drawn smaller. Five lookups a pixel: a software rasteriser pays for each.
+// Smooth: the finished 3D picture (as big as the window) onto the window with its edges
+//         smoothed: where the brightness steps between a pixel and its four neighbours, the
+//         pixel is blended with their mean, elsewhere it is kept. Five whole-pixel lookups.
 // Ui:     the interface's triangles in window pixels, textured and coloured.
 //
 // Vertex attributes: 0 position, 1 normal, 2 texture coordinate, 3 vertex colour; per instance:
