@@ -281,13 +281,21 @@ void Renderer::Render() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-  // The first frame after a loading screen's switch shows the loading screen once more and only
-  // uploads what the new scene draws (a picture asked for is drawn as it is).
-  holding_ = holdNext_ && heldFramebuffer_ && !captureRequested_ && ready_;
+  // The two frames after a loading screen's switch show the loading screen once more: the first
+  // while the new scene starts, the second while it uploads what it draws (meshes, textures, its
+  // interface's fonts and pictures). A picture asked for is drawn as it is.
+  holdStage_ = holdNext_ ? 1 : holdStage_ == 1 ? 2 : 0;
   holdNext_ = false;
+  if (holdStage_ && (!heldFramebuffer_ || captureRequested_ || !ready_)) {
+    holdStage_ = 0;
+    ReleaseHeldPicture();
+  }
+  holding_ = holdStage_ != 0;
   if (holding_) {
-    Gather();
-    Preload();
+    if (holdStage_ == 2) {
+      Gather();
+      Preload();
+    }
     stats_ = building_;
     return;
   }
@@ -512,7 +520,7 @@ void Renderer::WarmUp(glm::ivec2 size) {
       HoldPicture(size, glm::ivec2(1));
       holdNext_ = false;
     } else {
-      ShowHeldPicture(glm::ivec2(1));
+      ShowHeldPicture(glm::ivec2(1), true);
     }
     glViewport(0, 0, size.x, size.y);
     return;
@@ -673,13 +681,13 @@ void Renderer::HoldPicture(glm::ivec2 size, glm::ivec2 copied) {
   holdNext_ = true;
 }
 
-void Renderer::ShowHeldPicture(glm::ivec2 size) {
+void Renderer::ShowHeldPicture(glm::ivec2 size, bool release) {
   if (!heldFramebuffer_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, heldFramebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, heldSize_.x, heldSize_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  ReleaseHeldPicture();
+  if (release) ReleaseHeldPicture();
 }
 
 void Renderer::ReleaseHeldPicture() {
@@ -874,8 +882,9 @@ void Renderer::FrameEnd(double) {
   if (!drewThisFrame_ || !window_.IsOpen()) return;
   drewThisFrame_ = false;
   const glm::ivec2 size = window_.DrawableSize();
-  if (interface_ && engine::Engine::HasCurrent()) ui::UiPainter::Paint(engine::Engine::Current(), *interfaceList_);
-  if (!overlays_.empty() || (interface_ && !interfaceList_->Empty())) {
+  const bool paint = !(holding_ && holdStage_ == 1); // the new scene has only just started
+  if (paint && interface_ && engine::Engine::HasCurrent()) ui::UiPainter::Paint(engine::Engine::Current(), *interfaceList_);
+  if (paint && (!overlays_.empty() || (interface_ && !interfaceList_->Empty()))) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
@@ -896,7 +905,7 @@ void Renderer::FrameEnd(double) {
     // The new scene's interface was drawn only to make its fonts and pictures: the loading
     // screen goes over it.
     holding_ = false;
-    ShowHeldPicture(size);
+    ShowHeldPicture(size, holdStage_ == 2);
   } else if (!captureRequested_ && engine::Engine::HasCurrent() &&
              engine::Engine::Current().Scenes().BackgroundSwitchDue()) {
     HoldPicture(size, size);

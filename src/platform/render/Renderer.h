@@ -161,12 +161,13 @@ private:
   // Also while a loading screen is up: the fonts and interface pictures the next scene's data
   // names are made and uploaded, a few milliseconds' worth a frame.
   void WarmInterface();
-  // The picture of a frame after which a loading screen switches scenes is kept and shown once
-  // more in the next frame, which only uploads what the new scene draws (its meshes, textures
-  // and interface fonts): the scene's build and its first full draw then fall in two frames.
+  // The picture of a frame after which a loading screen switches scenes is kept and shown in the
+  // next two frames, the first while the new scene starts, the second while it only uploads what
+  // it draws (its meshes, textures and interface fonts): the scene's build, its start-up and its
+  // first full draw then fall in three frames.
   // `size`: the window's; `copied`: the part copied from its lower left corner.
   void HoldPicture(glm::ivec2 size, glm::ivec2 copied);
-  void ShowHeldPicture(glm::ivec2 size);
+  void ShowHeldPicture(glm::ivec2 size, bool release);
   void ReleaseHeldPicture();
   void Preload();
 
@@ -241,6 +242,7 @@ private:
   glm::ivec2 heldSize_{0};
   bool holdNext_ = false; // the picture just shown is shown again next frame
   bool holding_ = false;  // this frame shows the held picture
+  int holdStage_ = 0;     // which of the two held frames this is (0: none)
 
   bool drewThisFrame_ = false;
   bool captureRequested_ = false;
