@@ -101,6 +101,21 @@ public:
     if (!slot) slot = std::make_unique<Registry<T>>();
     return static_cast<Registry<T>&>(*slot);
   }
+  // State of type T the engine owns (settings the platform keeps for a run), default-made on
+  // first ask, so a new engine starts with the defaults.
+  template <class T>
+  T& Owned() {
+    auto& slot = owned_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(slot);
+  }
+  // The running engine's T (Owned); while no engine runs, one the process keeps for the time
+  // between engines (what is set there never reaches an engine).
+  template <class T>
+  static T& OwnedByCurrent() {
+    static T between;
+    return HasCurrent() ? Current().Owned<T>() : between;
+  }
   // The running engine's list of T (Listed), or an empty one when no engine runs.
   template <class T>
   static const std::vector<T*>& ListedInCurrent() {
@@ -150,6 +165,7 @@ private:
   std::unique_ptr<SceneManager> scenes_;
   // Before the scenes, so it goes after them: components take themselves off as they go.
   std::unordered_map<std::type_index, std::unique_ptr<RegistryBase>> registries_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
   std::vector<std::unique_ptr<Scene>> loaded_;
   std::unique_ptr<Scene> persistent_;
   Scene* activeScene_ = nullptr;

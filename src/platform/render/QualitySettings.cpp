@@ -2,26 +2,26 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
+
 namespace render {
+
+QualitySettings::State& QualitySettings::S() { return engine::Engine::OwnedByCurrent<State>(); }
 
 void QualitySettings::SetMasterTextureLimit(int limit) {
   limit = std::clamp(limit, 0, 3);
-  if (limit == textureLimit_) return;
-  textureLimit_ = limit;
+  if (limit == S().textureLimit) return;
+  S().textureLimit = limit;
   ++textureLimitVersion_;
 }
 
 void QualitySettings::SetRenderScale(float scale) {
-  renderScale_ = scale >= kMinRenderScale ? std::min(scale, 1.0f) : kMinRenderScale; // NaN: the least
+  S().renderScale = scale >= kMinRenderScale ? std::min(scale, 1.0f) : kMinRenderScale; // NaN: the least
 }
 
 void QualitySettings::Reset() {
-  shadows_ = ShadowQuality::HardOnly;
-  vsync_ = 1;
   SetMasterTextureLimit(0);
-  renderScale_ = 1.0f;
-  autoRenderScale_ = false;
-  antiAliasing_ = false;
+  S() = State{};
 }
 
 } // namespace render

@@ -1,21 +1,24 @@
 #include "platform/vehicle/VehicleSettings.h"
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 
 namespace vehicle {
 
+VehicleSettings::State& VehicleSettings::S() { return engine::Engine::OwnedByCurrent<State>(); }
+
 void VehicleSettings::SetBehaviorIndex(int index) {
   if (auto b = DriveBehaviorFromIndex(index)) {
-    behavior_ = *b;
+    S().behavior = *b;
     return;
   }
-  engine::Log::Warning("drive behaviour " + std::to_string(index) + " does not exist; keeping " + ToString(behavior_));
+  engine::Log::Warning("drive behaviour " + std::to_string(index) + " does not exist; keeping " + ToString(S().behavior));
 }
 
 void VehicleSettings::SetMobileInputStyle(MobileInputStyle style) {
-  mobileStyle_ = style;
+  S().mobileStyle = style;
   engine::Prefs::SetInt(kInputStyleKey, static_cast<int>(style));
 }
 
@@ -23,7 +26,7 @@ void VehicleSettings::RestoreMobileInputStyle() {
   if (!engine::Prefs::HasKey(kInputStyleKey)) return;
   const int stored = engine::Prefs::GetInt(kInputStyleKey);
   if (stored >= 0 && stored <= static_cast<int>(MobileInputStyle::Tilt))
-    mobileStyle_ = static_cast<MobileInputStyle>(stored);
+    S().mobileStyle = static_cast<MobileInputStyle>(stored);
   else
     engine::Log::Warning("stored mobile input style " + std::to_string(stored) + " does not exist; ignored");
 }
@@ -73,11 +76,7 @@ HandlingPreset VehicleSettings::StandIn(DriveBehavior behavior) {
 }
 
 void VehicleSettings::Reset() {
-  behavior_ = DriveBehavior::Fun;
-  inputType_ = InputType::Desktop;
-  mobileStyle_ = MobileInputStyle::Buttons;
-  noSkidMarks_ = false;
-  noParticles_ = false;
+  S() = State{};
   loaded_ = false;
 }
 

@@ -66,4 +66,24 @@ TEST(Registry, SlottedRemovalMovesTheLastIntoTheGap) {
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->slot, static_cast<std::ptrdiff_t>(i));
 }
 
+// Settings the platform keeps for a run (quality, vehicle, screen sleep) are state the engine
+// owns: what one engine was set to never reaches the next, and nothing set while no engine runs
+// reaches one.
+struct Switches {
+  int level = 1;
+};
+
+TEST(Registry, OwnedStateIsTheRunningEnginesAndANewEngineStartsWithTheDefaults) {
+  engine::Engine::OwnedByCurrent<Switches>().level = 7; // between engines
+  {
+    testsupport::BareEngine run;
+    EXPECT_EQ(engine::Engine::OwnedByCurrent<Switches>().level, 1);
+    engine::Engine::OwnedByCurrent<Switches>().level = 3;
+    EXPECT_EQ(run->Owned<Switches>().level, 3);
+  }
+  EXPECT_EQ(engine::Engine::OwnedByCurrent<Switches>().level, 7);
+  testsupport::BareEngine next;
+  EXPECT_EQ(engine::Engine::OwnedByCurrent<Switches>().level, 1);
+}
+
 } // namespace

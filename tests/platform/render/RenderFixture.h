@@ -33,8 +33,6 @@ protected:
   static constexpr int kHeight = 120;
 
   void SetUp() override {
-    QualitySettings::Reset();
-    QualitySettings::SetVSyncCount(0);
     MaterialLibrary::Forget();
     TextureLibrary::Forget();
     Window::Options o;
@@ -44,6 +42,7 @@ protected:
     o.vsync = 0;
     if (!window_.Open(o)) GTEST_SKIP() << "no GL 3.3 context here (" << window_.Error() << ")";
     headless_ = std::make_unique<testsupport::PlatformEngine>();
+    QualitySettings::SetVSyncCount(0); // the engine's setting: a new engine starts with the defaults
     renderer_ = headless_->engine().AddSystem<Renderer>(window_);
     ASSERT_TRUE(renderer_->Ready()) << renderer_->Error();
   }
