@@ -376,6 +376,16 @@ bool Free(const std::vector<glm::vec2>& keep, glm::vec2 p, float radius) {
 
 float HeadingOf(glm::vec2 d) { return glm::degrees(std::atan2(d.x, d.y)); }
 
+// The quality level as the furniture sees it, from what the level set: 3 with full-size
+// textures; 2 with half-size ones and shadows; 1 with half-size ones and no shadows; 0 with
+// quarter-size ones.
+int PropLevel() {
+  const int limit = render::QualitySettings::MasterTextureLimit();
+  if (limit <= 0) return 3;
+  if (limit == 1) return render::QualitySettings::ShadowsOn() ? 2 : 1;
+  return 0;
+}
+
 const glm::vec4 kCarPaints[] = {{0.75f, 0.08f, 0.07f, 1}, {0.92f, 0.92f, 0.90f, 1}, {0.62f, 0.64f, 0.67f, 1},
                                 {0.08f, 0.08f, 0.09f, 1}, {0.10f, 0.22f, 0.55f, 1}, {0.90f, 0.72f, 0.10f, 1},
                                 {0.12f, 0.38f, 0.22f, 1}, {0.85f, 0.40f, 0.08f, 1}, {0.35f, 0.55f, 0.75f, 1}};
@@ -397,16 +407,22 @@ void CityView::OnFrame() {
 }
 
 float CityView::PropDistance() {
-  // Quality levels with smaller textures draw the furniture of fewer blocks.
-  switch (render::QualitySettings::MasterTextureLimit()) {
-  case 0:
+  // Lower quality levels draw the furniture of fewer blocks.
+  switch (PropLevel()) {
+  case 3:
     return 120.0f;
-  case 1:
+  case 2:
     return 50.0f;
-  default:
+  case 1:
     return 30.0f;
+  default:
+    return 20.0f;
   }
 }
+
+bool CityView::PropMinorsShown() { return PropLevel() >= 2; }
+
+bool CityView::PropShadowsCast() { return PropLevel() >= 3; }
 
 void CityView::ShowNearProps(bool now) {
   if (groups_.empty()) return;
@@ -416,12 +432,22 @@ void CityView::ShowNearProps(bool now) {
   if (!camera) return;
   const glm::vec3 eye = camera->GetTransform().Position();
   const float reach = PropDistance();
+  const bool minors = PropMinorsShown();
   for (const PropGroup& g : groups_) {
     engine::Object* o = g.object.Get();
     if (!o) continue;
     const float d = glm::length(glm::vec2(eye.x, eye.z) - g.centre) - g.radius;
     const bool show = d < reach;
     if (o->ActiveSelf() != show) o->SetActive(show);
+    if (engine::Object* m = g.minor.Get(); m && m->ActiveSelf() != minors) m->SetActive(minors);
+  }
+  // Trees and parked cars cast shadows only where the quality level asks for them.
+  const bool cast = shadows_ && PropShadowsCast();
+  if (cast != propShadows_) {
+    propShadows_ = cast;
+    for (const auto& c : propCasters_)
+      if (engine::Object* o = c.Get())
+        if (auto* r = o->GetComponent<render::MeshRenderer>()) r->castShadows = cast;
   }
 }
 
@@ -439,6 +465,7 @@ void CityView::Clear() {
   for (auto& g : groups_)
     if (engine::Object* o = g.object.Get()) GetEngine().Destroy(o);
   groups_.clear();
+  propCasters_.clear();
   buildings_ = roads_ = props_count_ = 0;
 }
 
@@ -583,17 +610,23 @@ void CityView::Rebuild() {
     auto paint = std::make_shared<render::Material>("ParkedCarPaint");
     paint->SetFloat(render::Material::kReflect, 0.25f);
     engine::Object* group = nullptr;
+    engine::Object* minor = nullptr; // the block's benches and bins
+    propShadows_ = shadows_ && PropShadowsCast();
     const auto prop = [&](const char* name, StreetProps::Kind kind, glm::vec2 at, float heading, const glm::vec4& tint,
                           float scale = 1.0f, float y = kSidewalkY, int variant = 0) {
       engine::Object* o = e.CreateObject(name, self.GetScene());
-      o->GetTransform().SetParent(&group->GetTransform(), false);
+      const bool small = kind == StreetProps::Kind::Bench || kind == StreetProps::Kind::Bin;
+      o->GetTransform().SetParent(&(small ? minor : group)->GetTransform(), false);
       o->GetTransform().SetPositionAndRotation({at.x, y, at.y},
                                                glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));
       o->GetTransform().SetLocalScale(glm::vec3(scale));
       auto* r = o->AddComponent<render::MeshRenderer>();
       r->color = tint;
-      // Thin things cast next to no shadow: only trees and cars pay for one.
-      r->castShadows = shadows_ && (kind == StreetProps::Kind::Tree || kind == StreetProps::Kind::ParkedCar);
+      // Thin things cast next to no shadow: only trees and cars pay for one, and only at the
+      // quality level that asks for them (ShowNearProps follows a change of level).
+      const bool caster = shadows_ && (kind == StreetProps::Kind::Tree || kind == StreetProps::Kind::ParkedCar);
+      r->castShadows = caster && propShadows_;
+      if (caster) propCasters_.emplace_back(o);
       r->SetMesh(StreetProps::Get(kind, variant));
       ++props_count_;
       return r;
@@ -606,7 +639,10 @@ void CityView::Rebuild() {
         const CityLayout::Rect outer = layout.BlockBounds(c, r);
         group = e.CreateObject("Block Props", self.GetScene());
         group->GetTransform().SetParent(&self.GetTransform(), false);
-        groups_.push_back({engine::Ref<engine::Object>(group), outer.Center(), glm::length(outer.Size()) * 0.5f});
+        minor = e.CreateObject("Block Props Small", self.GetScene());
+        minor->GetTransform().SetParent(&group->GetTransform(), false);
+        groups_.push_back({engine::Ref<engine::Object>(group), engine::Ref<engine::Object>(minor), outer.Center(),
+                           glm::length(outer.Size()) * 0.5f});
         const CityLayout::Block* block = layout.BlockAt(c, r);
         const bool built = block && block->use == CityLayout::BlockUse::Buildings;
         // The four sides: a corner, the way along, the way out to the road, the way traffic

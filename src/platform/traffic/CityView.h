@@ -49,10 +49,15 @@ public:
   // How far from the camera (metres beyond a block's edge) its street furniture is drawn at
   // the current quality.
   static float PropDistance();
+  // What the current quality draws of the furniture: benches and bins (the small things) from
+  // level 2 up; shadows of trees and parked cars at level 3 only.
+  static bool PropMinorsShown();
+  static bool PropShadowsCast();
 
 private:
   struct PropGroup {
     engine::Ref<engine::Object> object;
+    engine::Ref<engine::Object> minor; // its benches and bins, under the group's object
     glm::vec2 centre;
     float radius;
   };
@@ -66,6 +71,8 @@ private:
   bool props_ = true;   // street furniture: lamps, trees, traffic lights, benches, bins, parked cars
   std::vector<engine::Ref<engine::Object>> parts_;
   std::vector<PropGroup> groups_; // the furniture of each block, under one object
+  std::vector<engine::Ref<engine::Object>> propCasters_; // trees and parked cars
+  bool propShadows_ = false;      // whether those cast shadows now
   unsigned propFrames_ = 0;
   std::size_t buildings_ = 0;
   std::size_t props_count_ = 0;
