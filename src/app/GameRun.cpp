@@ -245,10 +245,12 @@ int GameRun::Run() {
         engine.Step(dt);
       }
     }
+    // The frame-rate line covers the frames played; the screenshot's frame, with its read-back
+    // and file write, is not one a player waits through.
+    if (renderer) ReportFrameRate(*renderer);
     // Every kind of run (played, counted, scripted, autoplay) ends the same way: the frame
     // after its last one is drawn into the picture.
     if (cl_.screenshot && !TakeScreenshot(renderer, engine, *cl_.screenshot)) exitCode = 1;
-    if (renderer) ReportFrameRate(*renderer);
     if (switchTimer && switchTimer->Switches() > 0) {
       char line[128];
       std::snprintf(line, sizeof line, "menu to game: %d switches, longest frame %.1f ms", switchTimer->Switches(),
