@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "game/DirectionArrow.h"
@@ -139,23 +141,28 @@ vehicle::VehicleController* Minimap::PlayerCar() {
   return car_.Get();
 }
 
-void Minimap::MoveWindow(glm::vec2 centre) {
+void Minimap::MoveWindow(glm::vec2 centre, float heading) {
+  centre_ = centre;
+  mapHeading_ = heading;
   const glm::vec2 size = groundMax_ - groundMin_;
-  const glm::vec2 half = glm::min(glm::vec2(span * 0.5f) / size, glm::vec2(0.5f));
   // uv: u east, v north (the picture's rows run from the north edge, v counts up from the south).
-  glm::vec2 uv = (centre - groundMin_) / size;
-  uv = glm::clamp(uv, half, glm::vec2(1.0f) - half);
-  windowMin_ = uv - half;
-  windowMax_ = uv + half;
+  const glm::vec2 uv = (centre - groundMin_) / size;
+  const glm::vec2 half = glm::vec2(span * 0.5f) / size;
   if (ui::Image* m = map.Get()) {
-    m->uvMin = windowMin_;
-    m->uvMax = windowMax_;
+    m->uvMin = uv - half;
+    m->uvMax = uv + half;
+    // The window's up turned clockwise by the heading: a counter-clockwise turn of minus it.
+    m->uvTurn = -heading;
+    m->round = true;
   }
 }
 
 glm::vec2 Minimap::InWindow(glm::vec2 ground) const {
-  const glm::vec2 uv = (ground - groundMin_) / (groundMax_ - groundMin_);
-  return (uv - windowMin_) / (windowMax_ - windowMin_);
+  // Metres from the centre along the window's right and up.
+  const float a = glm::radians(mapHeading_);
+  const glm::vec2 up(std::sin(a), std::cos(a)), right(std::cos(a), -std::sin(a));
+  const glm::vec2 d = ground - centre_;
+  return glm::vec2(0.5f) + glm::vec2(glm::dot(d, right), glm::dot(d, up)) / std::max(span, 1.0f);
 }
 
 void Minimap::PlaceMarker(ui::Image& marker, glm::vec2 fraction) const {
@@ -179,15 +186,16 @@ void Minimap::OnFrame() {
   vehicle::VehicleController* car = PlayerCar();
   if (!car) return;
   const engine::Transform& body = car->GetTransform();
-  MoveWindow(Ground(body.Position()));
-  auto inside = [](glm::vec2 f) { return f.x >= 0 && f.x <= 1 && f.y >= 0 && f.y <= 1; };
+  const glm::vec3 forward = body.Forward();
+  const float heading = std::atan2(forward.x, forward.z) * 57.29578f; // clockwise from north
+  MoveWindow(Ground(body.Position()), turnWithCar ? heading : 0.0f);
+  // Inside the round window, with room for a marker's own radius.
+  auto inside = [](glm::vec2 f) { return glm::length(f - glm::vec2(0.5f)) <= 0.47f; };
 
   if (ui::Image* marker = carMarker.Get()) {
-    PlaceMarker(*marker, InWindow(Ground(body.Position())));
-    // Drawn pointing up (north); a positive turn about the screen's normal is anticlockwise.
-    const glm::vec3 forward = body.Forward();
-    const float heading = std::atan2(forward.x, forward.z) * 57.29578f;
-    marker->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -heading});
+    PlaceMarker(*marker, glm::vec2(0.5f));
+    // Drawn pointing up; a positive turn about the screen's normal is anticlockwise.
+    marker->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -(heading - mapHeading_)});
   }
   for (ZoneDot& z : zones_) {
     ui::Image* dot = z.dot.Get();
@@ -202,12 +210,11 @@ void Minimap::OnFrame() {
     const DirectionArrow* a = arrow.Get();
     const engine::Object* target = a && a->GetObject().ActiveInHierarchy() ? a->destination.Get() : nullptr;
     if (target) {
-      // Past the rim, the pin waits on it in the target's direction from the window's centre.
+      // Past the rim, the pin waits on it in the target's direction from the car.
       glm::vec2 f = InWindow(Ground(target->GetTransform().Position()));
       const glm::vec2 fromCentre = f - glm::vec2(0.5f);
-      const float reach = std::max(std::abs(fromCentre.x), std::abs(fromCentre.y));
-      constexpr float kRim = 0.44f;
-      if (reach > kRim) f = glm::vec2(0.5f) + fromCentre * (kRim / reach);
+      const float reach = glm::length(fromCentre);
+      if (reach > rim) f = glm::vec2(0.5f) + fromCentre * (rim / reach);
       PlaceMarker(*pin, f);
     }
     if (pin->GetObject().ActiveSelf() != (target != nullptr)) pin->GetObject().SetActive(target != nullptr);
@@ -226,6 +233,8 @@ void Minimap::Describe(engine::TypeBuilder<Minimap>& t) {
       .Field("zoneMarker", &Minimap::zoneMarker)
       .Field("arrow", &Minimap::arrow)
       .Field("span", &Minimap::span)
+      .Field("turnWithCar", &Minimap::turnWithCar)
+      .Field("rim", &Minimap::rim)
       .Field("resolution", &Minimap::resolution)
       .Field("roadColor", &Minimap::roadColor)
       .Field("blockColor", &Minimap::blockColor)

@@ -1,13 +1,15 @@
 #pragma once
-// The HUD's minimap, north up: the city's roads, drawn once into a picture when the city is
-// built (again when it is rebuilt), seen through a square window `span` metres wide around the
-// player's car; the car's arrow turned to its heading, a dot on every shown mission zone in the
-// colour of its kind, and a pin on the direction arrow's target while the arrow shows. The
-// window stops at the city's edge (the car's arrow then leaves the centre); zones outside it
-// are hidden, the target sits on the rim pointing the way.
+// The HUD's minimap: the city's roads, drawn once into a picture when the city is built (again
+// when it is rebuilt), seen through a round window `span` metres across centred on the player's
+// car. With `turnWithCar` the map turns under the car so that its arrow always points up (the
+// way ahead is up); without it the map is north up and the arrow turns to the car's heading. A
+// dot marks every shown mission zone inside the window in the colour of its kind; a pin marks
+// the direction arrow's target while the arrow shows, held on the round rim in the target's
+// direction while the target lies further away. Past the city's edge the map is clear.
 //
-// Cheap per frame: the picture is one texture; each frame moves its uv window and the markers
-// (widgets laid out inside `map` by their anchors).
+// Cheap per frame: the picture is one texture; each frame moves and turns its uv window
+// (ui::Image uvMin/uvMax/uvTurn, drawn `round`) and the markers (widgets laid out inside `map`
+// by their anchors, upright).
 //
 // Scene data: `map` (an image: the window onto the picture), `carMarker` and `targetMarker`
 // (images, children of `map`), `zoneMarker` (a hidden child of `map`, copied once per zone),
@@ -49,6 +51,11 @@ public:
   engine::Ref<DirectionArrow> arrow;
   // Metres across the window.
   float span = 260.0f;
+  // The map turns so the car points up (false: north up, the car's arrow turns).
+  bool turnWithCar = true;
+  // Where the pin waits for a target beyond the window: this fraction of the window's width
+  // from its centre (0.5 is the window's edge).
+  float rim = 0.38f;
   // Pixels on a side of the roads picture.
   int resolution = 512;
   glm::vec4 roadColor{0.82f, 0.84f, 0.86f, 0.95f};
@@ -72,23 +79,26 @@ public:
   render::Bitmap DrawPicture(const traffic::CityLayout& city) const;
   // The ground the picture covers (x, z): the city with a margin, as a square.
   static void PictureBounds(const traffic::CityLayout& city, glm::vec2& min, glm::vec2& max);
-  // Where a ground point (x, z) lies in the window, as fractions of it (0..1 inside; (0, 0) is
-  // the south-west corner). Valid once the picture is made.
+  // Where a ground point (x, z) lies in the window as it shows now, as fractions of it ((0.5,
+  // 0.5) is the car; inside the window within 0.5 of that; (0, 0) is the bottom left corner).
   glm::vec2 InWindow(glm::vec2 ground) const;
+  // The map's turn now, in degrees: 0 north up, else the car's heading (clockwise from north).
+  float MapHeading() const { return mapHeading_; }
   glm::vec4 ZoneColor(MissionType kind) const;
 
   static void Describe(engine::TypeBuilder<Minimap>& t);
 
 private:
   bool MakePicture();
-  void MoveWindow(glm::vec2 centre);
+  void MoveWindow(glm::vec2 centre, float heading);
   void PlaceMarker(ui::Image& marker, glm::vec2 fraction) const;
   vehicle::VehicleController* PlayerCar();
 
   float mapAlpha_ = 1.0f;  // the map's own alpha, kept while it waits for its picture
   unsigned builtFrom_ = 0; // the city's build count the picture shows (0: none yet)
   glm::vec2 groundMin_{0.0f}, groundMax_{1.0f};
-  glm::vec2 windowMin_{0.0f}, windowMax_{1.0f}; // uv of the window
+  glm::vec2 centre_{0.0f};  // the ground point at the window's centre
+  float mapHeading_ = 0.0f; // degrees clockwise from north that the window's up points to
   struct ZoneDot {
     engine::Ref<MissionTypeSelect> zone;
     engine::Ref<ui::Image> dot;

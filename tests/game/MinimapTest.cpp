@@ -1,9 +1,12 @@
 // The minimap: its roads picture north up (roads, buildings, plain blocks, clear outside the
-// city); the window following the player's car and stopping at the city's edge; the car's
-// arrow turned to its heading; dots only on shown zones inside the window; the target's pin on
-// the rim while the direction arrow shows.
+// city); the round window centred on the player's car and turned with it (the car's arrow up),
+// or north up with the arrow turned; dots only on shown zones inside the window; the target's
+// pin on the round rim while the direction arrow shows.
 
 #include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include <gtest/gtest.h>
 
@@ -104,53 +107,79 @@ TEST(Minimap, FollowsTheCarMarksShownZonesAndPinsTheTarget) {
 
   EXPECT_EQ(minimap->map->sprite, Minimap::kPictureName);
   ASSERT_TRUE(render::TextureLibrary::Find(std::string("sprites/") + Minimap::kPictureName));
-  // The window is 200 m of the picture, centred on the car.
+  EXPECT_TRUE(minimap->map->round);
+  // The window is 200 m of the picture, centred on the car, turned so that east (ahead) is up.
   glm::vec2 min, max;
   Minimap::PictureBounds(Grid(), min, max);
   EXPECT_NEAR((minimap->map->uvMax.x - minimap->map->uvMin.x) * (max.x - min.x), 200.0f, 0.01f);
   const glm::vec3 at = car->GetTransform().Position();
+  EXPECT_NEAR(((minimap->map->uvMin.x + minimap->map->uvMax.x) * 0.5f) * (max.x - min.x) + min.x, at.x, 0.01f);
+  EXPECT_NEAR(std::remainder(minimap->map->uvTurn + 90.0f, 360.0f), 0.0f, 2.0f);
   const glm::vec2 carIn = minimap->InWindow({at.x, at.z});
   EXPECT_NEAR(carIn.x, 0.5f, 1e-3f);
   EXPECT_NEAR(carIn.y, 0.5f, 1e-3f);
   EXPECT_NEAR(minimap->carMarker->anchorMin.x, 0.5f, 1e-3f);
-  // Heading east: the arrow drawn pointing north turns a quarter clockwise.
-  EXPECT_NEAR(std::remainder(minimap->carMarker->GetTransform().LocalEulerAngles().z + 90.0f, 360.0f), 0.0f, 2.0f);
+  EXPECT_NEAR(std::remainder(minimap->carMarker->GetTransform().LocalEulerAngles().z, 360.0f), 0.0f, 2.0f);
+  // South of the car is to its right.
+  EXPECT_GT(minimap->InWindow({at.x, at.z - 50}).x, 0.7f);
 
-  // One dot per zone; shown only for the shown zone inside the window, in its kind's colour.
-  int dots = 0, shownDots = 0;
-  for (engine::Transform* child : root->GetTransform().Children()) {
-    const std::string& name = child->GetObject().Name();
-    if (name.rfind("minimapZone", 0) != 0 || name == "minimapZone") continue;
-    ++dots;
-    if (!child->GetObject().ActiveSelf()) continue;
-    ++shownDots;
-    const auto* dot = child->GetObject().GetComponent<ui::Image>();
-    EXPECT_EQ(dot->color, minimap->taxiColor);
-    EXPECT_NEAR(dot->anchorMin.x, 0.5f + 30.0f / 200.0f, 0.01f);
-  }
-  EXPECT_EQ(dots, 3);
-  EXPECT_EQ(shownDots, 1);
+  auto shownDots = [&](std::vector<const ui::Image*>* shown = nullptr) {
+    int dots = 0, count = 0;
+    for (engine::Transform* child : root->GetTransform().Children()) {
+      const std::string& name = child->GetObject().Name();
+      if (name.rfind("minimapZone", 0) != 0 || name == "minimapZone") continue;
+      ++dots;
+      if (!child->GetObject().ActiveSelf()) continue;
+      ++count;
+      if (shown) shown->push_back(child->GetObject().GetComponent<ui::Image>());
+    }
+    EXPECT_EQ(dots, 3); // one per zone
+    return count;
+  };
+  // Shown only for the shown zone inside the window (30 m ahead: above the car), in its
+  // kind's colour; the far zone is outside the window.
+  std::vector<const ui::Image*> shown;
+  ASSERT_EQ(shownDots(&shown), 1);
+  EXPECT_EQ(shown[0]->color, minimap->taxiColor);
+  EXPECT_NEAR(shown[0]->anchorMin.x, 0.5f, 0.01f);
+  EXPECT_NEAR(shown[0]->anchorMin.y, 0.5f + 30.0f / 200.0f, 0.01f);
 
-  // The target lies 280 m east: the pin waits on the east rim, level with the car.
+  // The target lies 280 m east, dead ahead: the pin waits on the rim straight above the car.
   ASSERT_TRUE(minimap->targetMarker->GetObject().ActiveSelf());
-  EXPECT_GT(minimap->targetMarker->anchorMin.x, 0.9f);
-  EXPECT_LE(minimap->targetMarker->anchorMin.x, 1.0f);
-  EXPECT_NEAR(minimap->targetMarker->anchorMin.y, 0.5f, 0.01f);
+  EXPECT_NEAR(minimap->targetMarker->anchorMin.x, 0.5f, 0.01f);
+  EXPECT_NEAR(minimap->targetMarker->anchorMin.y, 0.5f + minimap->rim, 0.01f);
+  // Far off to the north-east (ahead and to the left): on the round rim, not in the square's corner.
+  arrow->destination->GetTransform().SetPosition({400, 0, 360});
+  h.Step(1);
+  const glm::vec2 pin = minimap->targetMarker->anchorMin;
+  EXPECT_NEAR(glm::length(pin - glm::vec2(0.5f)), minimap->rim, 0.01f);
+  EXPECT_LT(pin.x, 0.5f);
+  EXPECT_GT(pin.y, 0.5f);
+  // A near target is drawn where it is.
+  arrow->destination->GetTransform().SetPosition({at.x + 40, 0, at.z - 20});
+  h.Step(1);
+  EXPECT_NEAR(minimap->targetMarker->anchorMin.x, 0.5f + 20.0f / 200.0f, 0.01f);
+  EXPECT_NEAR(minimap->targetMarker->anchorMin.y, 0.5f + 40.0f / 200.0f, 0.01f);
+
   arrowObject->SetActive(false);
   hidden->SetActive(true);
   h.Step(1);
   EXPECT_FALSE(minimap->targetMarker->GetObject().ActiveSelf());
-  shownDots = 0;
-  for (engine::Transform* child : root->GetTransform().Children())
-    if (child->GetObject().Name() != "minimapZone" && child->GetObject().Name().rfind("minimapZone", 0) == 0)
-      shownDots += child->GetObject().ActiveSelf();
-  EXPECT_EQ(shownDots, 2);
+  EXPECT_EQ(shownDots(), 2);
 
-  // At the city's west edge the window stops: the car's arrow leaves the centre for the west.
+  // North up: the map stays put and the car's arrow turns a quarter clockwise; zones keep
+  // their compass places (the taxi zone east of the car, right of it).
+  minimap->turnWithCar = false;
+  h.Step(1);
+  EXPECT_EQ(minimap->map->uvTurn, 0.0f);
+  EXPECT_NEAR(std::remainder(minimap->carMarker->GetTransform().LocalEulerAngles().z + 90.0f, 360.0f), 0.0f, 2.0f);
+  EXPECT_NEAR(minimap->InWindow({at.x + 30, at.z}).x, 0.5f + 30.0f / 200.0f, 1e-3f);
+
+  // At the city's west edge the car stays in the centre; the window reaches past the picture.
   car->GetTransform().SetPosition({-300, 0.1f, -40});
   h.Step(1);
-  EXPECT_LT(minimap->carMarker->anchorMin.x, 0.4f);
-  EXPECT_NEAR(minimap->map->uvMin.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(minimap->carMarker->anchorMin.x, 0.5f, 1e-3f);
+  EXPECT_LT(minimap->map->uvMin.x, 0.0f);
 }
 
 } // namespace

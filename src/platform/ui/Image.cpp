@@ -29,7 +29,9 @@ void Image::Describe(engine::TypeBuilder<Image>& t) {
       .Field("uvMin", &Image::uvMin)
       .Field("uvMax", &Image::uvMax)
       .Field("border", &Image::border)
-      .Field("borderUv", &Image::borderUv);
+      .Field("borderUv", &Image::borderUv)
+      .Field("uvTurn", &Image::uvTurn)
+      .Field("round", &Image::round);
   t.Method("SetFillAmount", &Image::SetFillAmount);
 }
 

@@ -3,8 +3,9 @@
 // `color`. With a fill method, only the fillAmount part of it is drawn: a progress bar
 // (horizontal or vertical, from the left or bottom) or a radial timer (a full turn). uvMin and
 // uvMax choose the part of the sprite shown (0..1, v up; the whole sprite by default): a map
-// that scrolls under a fixed frame shows a moving window of one big picture. A border draws
-// it nine-sliced.
+// that scrolls under a fixed frame shows a moving window of one big picture; uvTurn turns that
+// window about its centre (a map turning under a fixed frame). A border draws it nine-sliced;
+// `round` draws the disc inscribed in the rect instead of the rect (a round map).
 
 #include <array>
 #include <string>
@@ -42,6 +43,12 @@ public:
   // one rounded plate frames panels of any shape. 0 draws the sprite stretched whole.
   float border = 0.0f;
   float borderUv = 0.25f;
+  // Degrees, counter-clockwise: the uv window turned about its centre, so the picture shows
+  // turned the other way (no fill method, no border).
+  float uvTurn = 0.0f;
+  // Drawn as the disc (an ellipse in a rect that is not square) inscribed in the rect, the
+  // picture cut round with it (no fill method, no border).
+  bool round = false;
 
   // 0..1: what part of the image a fill method draws. Always reads inside 0..1, whatever
   // was set (NaN reads as 0).

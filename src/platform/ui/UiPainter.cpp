@@ -26,6 +26,7 @@ namespace ui {
 namespace {
 
 constexpr int kRadialSteps = 96; // per full turn
+constexpr int kRoundSteps = 64;  // edges of a round image
 
 // The tint a control puts on the widget it works through (white for other widgets).
 glm::vec4 ControlTint(const engine::Object& object, const Widget& widget) {
@@ -133,7 +134,28 @@ void UiPainter::PaintImage(const Image& image, glm::vec4 tint, DrawList& out) {
   const glm::vec2 uv0 = image.uvMin, uv1 = image.uvMax;
   switch (image.fillMethod) {
   case FillMethod::None:
-    if (image.border > 0.0f) {
+    if (image.round || image.uvTurn != 0.0f) {
+      // A point at `q` from the rect's centre (fractions of its size) shows the picture at the
+      // window's centre plus q across the window, turned by uvTurn.
+      const float a = glm::radians(image.uvTurn);
+      const glm::mat2 turn(std::cos(a), std::sin(a), -std::sin(a), std::cos(a));
+      const glm::vec2 uvCentre = (uv0 + uv1) * 0.5f, uvSize = uv1 - uv0;
+      auto vertex = [&](glm::vec2 q) { return DrawVertex{r.Center() + q * r.Size(), uvCentre + turn * (q * uvSize), color}; };
+      if (image.round) {
+        const DrawVertex centre = vertex(glm::vec2(0.0f));
+        for (int i = 0; i < kRoundSteps; ++i) {
+          const float t0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(kRoundSteps);
+          const float t1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(kRoundSteps);
+          out.Triangle(texture, centre, vertex(0.5f * glm::vec2(std::cos(t0), std::sin(t0))),
+                       vertex(0.5f * glm::vec2(std::cos(t1), std::sin(t1))));
+        }
+      } else {
+        const DrawVertex c00 = vertex({-0.5f, -0.5f}), c10 = vertex({0.5f, -0.5f});
+        const DrawVertex c11 = vertex({0.5f, 0.5f}), c01 = vertex({-0.5f, 0.5f});
+        out.Triangle(texture, c00, c10, c11);
+        out.Triangle(texture, c00, c11, c01);
+      }
+    } else if (image.border > 0.0f) {
       // Corners kept at their size (at most half the rect), edges and middle stretched.
       const glm::vec2 b = glm::min(glm::vec2(image.border), r.Size() * 0.5f);
       const float bu = std::clamp(image.borderUv, 0.0f, 0.5f);

@@ -5,7 +5,8 @@
 //
 //   Image        its rect in `color` (times its sprite when it has one); a fill method draws
 //                only fillAmount of it: from the left, from the bottom, or clockwise from
-//                the top for Radial360
+//                the top for Radial360; `round` draws the disc inside the rect, `uvTurn` turns
+//                the picture's window
 //   Text         TrueType glyphs (DrawFont), aligned in its rect, lines split at '\n'
 //   controls     the widget a button, slider or input field works through is tinted with the
 //                control's state colour (normal, highlighted, pressed, not interactable)

@@ -10,6 +10,7 @@
 #include "platform/ui/UiPainter.h"
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include "support/TempDataFolder.h"
 
 namespace ui {
@@ -54,6 +55,33 @@ TEST_F(ImageTest, UvWindowChoosesThePartOfTheSpriteDrawnAndFillsWithinIt) {
     EXPECT_EQ(lo, img->uvMin);
     EXPECT_EQ(hi, c.cornerUv);
   }
+}
+
+TEST_F(ImageTest, ARoundTurnedWindowStaysInsideTheDiscAndShowsThePictureTurned) {
+  Image* img = Place<Image>(Make("minimapRoads"), {0, 0}, {0, 0}, {0, 0}, {100, 100});
+  img->sprite = "minimapRoads";
+  img->uvMin = {0.2f, 0.2f};
+  img->uvMax = {0.4f, 0.4f};
+  img->round = true;
+  img->uvTurn = -90.0f; // the window's up points along +u: the picture's east shows at the top
+  DrawList list;
+  UiPainter::Paint(Engine(), list);
+  ASSERT_FALSE(list.Vertices().empty());
+  const glm::vec2 centre(50, 50);
+  const DrawVertex* top = nullptr;
+  for (const DrawVertex& v : list.Vertices()) {
+    EXPECT_LE(glm::length(v.position - centre), 50.0f + 1e-3f);
+    // Every point shows the picture at the window's centre plus its offset turned a quarter.
+    const glm::vec2 q = (v.position - centre) / 100.0f;
+    const glm::vec2 expected = glm::vec2(0.3f) + glm::vec2(q.y, -q.x) * 0.2f;
+    EXPECT_NEAR(v.uv.x, expected.x, 1e-4f);
+    EXPECT_NEAR(v.uv.y, expected.y, 1e-4f);
+    if (!top || v.position.y > top->position.y) top = &v;
+  }
+  // The disc reaches the rect's edge; its top shows the window's east edge.
+  EXPECT_NEAR(top->position.y, 100.0f, 1e-3f);
+  EXPECT_NEAR(top->uv.x, 0.4f, 1e-3f);
+  EXPECT_NEAR(top->uv.y, 0.3f, 1e-3f);
 }
 
 TEST_F(ImageTest, ABorderKeepsTheCornersAtTheirSizeAndStretchesTheRest) {
