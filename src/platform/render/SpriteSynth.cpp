@@ -448,6 +448,15 @@ const std::map<std::string, Shaded>& ShadedPictures() {
          const float lum = outer > 0 ? (inner + (outer - inner) * 0.12f) / outer : 1.0f;
          return glm::vec4(lum, lum, lum, outer);
        }},
+      // The speedometer's needle, pointing up from the dial's centre: a tapered blade from
+      // inside the scale to its ticks, edged dark so it reads over the band and the scale.
+      {"gaugeNeedle",
+       [](glm::vec2 p) {
+         const float d = Convex(p, {{0, 56}, {-5.5f, 30}, {5.5f, 30}}) - 1.5f;
+         const float outer = Coverage(d - 2.5f), inner = Coverage(d);
+         const float lum = outer > 0 ? (inner + (outer - inner) * 0.15f) / outer : 1.0f;
+         return glm::vec4(lum, lum, lum, outer);
+       }},
   };
   return pictures;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
@@ -29,11 +30,13 @@ void Dashboard::OnFrame() {
       shownSpeed_ = speed;
     }
   }
+  const float share = dialMaxSpeed > 0 ? std::clamp(std::abs(car->Speed()) / dialMaxSpeed, 0.0f, 1.0f) : 0.0f;
   if (ui::Image* dial = speedDial.Get()) {
-    const float share = dialMaxSpeed > 0 ? std::clamp(std::abs(car->Speed()) / dialMaxSpeed, 0.0f, 1.0f) : 0.0f;
     dial->SetFillAmount(share * dialSweep);
     dial->color = share >= dialHighFrom ? dialHighColor : dialColor;
   }
+  if (ui::Image* needle = speedNeedle.Get())
+    needle->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, needleZero - share * dialSweep * 360.0f});
   if (ui::Image* gauge = fuelGauge.Get()) {
     const float capacity = car->TankCapacity();
     const float level = capacity > 0 ? car->FuelLevel() / capacity : 0.0f;
@@ -48,6 +51,8 @@ void Dashboard::Describe(engine::TypeBuilder<Dashboard>& t) {
       .Field("fuelColor", &Dashboard::fuelColor)
       .Field("lowFuelColor", &Dashboard::lowFuelColor)
       .Field("speedDial", &Dashboard::speedDial)
+      .Field("speedNeedle", &Dashboard::speedNeedle)
+      .Field("needleZero", &Dashboard::needleZero)
       .Field("speedSuffix", &Dashboard::speedSuffix)
       .Field("dialMaxSpeed", &Dashboard::dialMaxSpeed)
       .Field("dialSweep", &Dashboard::dialSweep)

@@ -1,8 +1,9 @@
-// The dashboard shows the player's car: its speed as text and on a dial, and its tank as a gauge
+// The dashboard shows the player's car: its speed as text, on a dial and by a needle, and its tank as a gauge
 // that turns to the low-fuel colour below a fifth; a car driven by other input is not the
 // player's.
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ TEST(Dashboard, ShowsThePlayersSpeedAndFuel) {
   dash->speedText = speed;
   dash->fuelGauge = gauge;
   dash->speedDial = dial;
+  auto* needle = p.run->CreateObject("imgSpeedNeedle")->AddComponent<ui::Image>();
+  dash->speedNeedle = needle;
   dash->dialMaxSpeed = 50; // so the test's 40 km/h lies past the dial's high mark
 
   p.Car(); // driven by a script: not the player's
@@ -49,6 +52,9 @@ TEST(Dashboard, ShowsThePlayersSpeedAndFuel) {
   const float share = std::min(p.car->Speed() / 50.0f, 1.0f);
   EXPECT_NEAR(dial->FillAmount(), share * 0.75f, 0.03f);
   EXPECT_EQ(dial->color, share >= 0.8f ? dash->dialHighColor : dash->dialColor);
+  // The needle, drawn pointing up, turns clockwise from the bottom left (135 degrees
+  // counter-clockwise) by the same share of the sweep: at the top at two thirds of it.
+  EXPECT_NEAR(std::remainder(needle->GetTransform().LocalEulerAngles().z - (135.0f - share * 270.0f), 360.0f), 0.0f, 6.0f);
 
   p.car->SetFuelLevel(p.car->TankCapacity() * 0.1f);
   p.Steps(1);
