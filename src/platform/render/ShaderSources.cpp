@@ -47,7 +47,10 @@ void main() {
 #ifdef TEXTURED
   vUv = aUv * aUvTransform.zw + aUvTransform.xy;
 #endif
-  vColor = aColor * aTint;
+  // Colours are authored as they look on screen: decoded to linear light here (squared, a
+  // cheap stand-in for the sRGB curve), so lighting adds and blends light, not screen values.
+  vec4 c = aColor * aTint;
+  vColor = vec4(c.rgb * c.rgb, c.a);
   vSurface = aFlags.yz;
 #ifdef SHADOWS
   vLight = vec4((uLightViewProjection * vec4(world.xyz + n * uNormalBias, 1.0)).xyz * 0.5 + 0.5, aFlags.x);
@@ -93,9 +96,15 @@ float Sunlight() {
 }
 #endif
 
+// Screen values to linear light and back: the square and its root, a cheap stand-in for the
+// sRGB curves (within a few percent of them where it matters, and three multiplies).
+vec3 Linear(vec3 c) { return c * c; }
+vec3 Display(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+
 void main() {
 #ifdef TEXTURED
-  vec4 albedo = texture(uMainTex, vUv) * vColor;
+  vec4 texel = texture(uMainTex, vUv);
+  vec4 albedo = vec4(Linear(texel.rgb), texel.a) * vColor;
 #else
   vec4 albedo = vColor; // no texture, no fetch: most of the city is plain colour
 #endif
@@ -104,9 +113,12 @@ void main() {
 #ifdef SHADOWS
   if (vLight.w > 0.5 && diffuse > 0.0) diffuse *= Sunlight();
 #endif
-  vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-  vec3 color = albedo.rgb * (ambient + uSunColor * diffuse);
+  // Lights are given as screen colours too: decoded, summed as light, encoded at the end.
+  vec3 ambient = mix(Linear(uGroundAmbient), Linear(uAmbient), n.y * 0.5 + 0.5);
+  vec3 sun = Linear(uSunColor);
+  vec3 color = albedo.rgb * (ambient + sun * diffuse);
   float alpha = albedo.a;
+  vec3 fogColor = Linear(uFogColor);
   if (vSurface.x > 0.0) {
     // A clear coat or a pane: the sky (horizon to overhead, the ground below the horizon)
     // mirrored more at grazing angles, and a sharp highlight of the sun where it is not shadowed.
@@ -118,12 +130,12 @@ void main() {
     vec3 sky = r.y >= 0.0 ? mix(uFogColor, uSkyColor, sqrt(r.y)) : mix(uFogColor, uGroundAmbient * 0.45, min(-r.y * 6.0, 1.0));
     float s = max(dot(r, uSunDirection), 0.0);
     float s4 = s * s * s * s, s16 = s4 * s4 * s4 * s4;
-    color = mix(color, sky, mirrored) + uSunColor * (s16 * s16 * s16 * min(diffuse * 4.0, 1.0) * vSurface.x * 2.0);
+    color = mix(color, Linear(sky), mirrored) + sun * (s16 * s16 * s16 * min(diffuse * 4.0, 1.0) * vSurface.x * 2.0);
     alpha = max(alpha, mirrored);
   }
-  color = mix(color, albedo.rgb * 1.4, vSurface.y);
+  color = mix(color, albedo.rgb * 1.96, vSurface.y); // 1.4 times as bright on screen
   float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), alpha);
+  fragColor = vec4(Display(mix(color, fogColor, fog)), alpha);
 }
 )";
 

@@ -2,7 +2,8 @@
 // The renderer's shader bodies, without their version line (ShaderProgram::Source adds it):
 // each compiles as GLSL 3.30 core and as GLSL ES 3.00.
 //
-// Lit:    instanced meshes lit by the sun and the ambient light, with vertex and instance
+// Lit:    instanced meshes lit by the sun and the ambient light (in linear light: colours are
+//         decoded by squaring and the result encoded by its root), with vertex and instance
 //         colours and linear distance fog; variants add the main texture (TEXTURED) and the
 //         hard shadow-map lookup (SHADOWS), so untextured meshes and frames without shadows pay
 //         nothing for them (a software rasteriser spends most of a frame in these shaders).
