@@ -12,6 +12,7 @@
 #include "game/MissionTypeSelect.h"
 #include "game/ModeHandler.h"
 #include "game/PickUpController.h"
+#include "game/ShownInModes.h"
 #include "game/TestingValues.h"
 #include "game/TriggerEventHandler.h"
 #include "game/WheelTrigger.h"
@@ -34,4 +35,5 @@ void RegisterGameComponents() {
   r.Register<TriggerEventHandler>("TriggerEventHandler");
   r.Register<TestingValues>("TestingValues");
   r.Register<Minimap>("Minimap");
+  r.Register<ShownInModes>("ShownInModes");
 }

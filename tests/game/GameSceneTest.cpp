@@ -148,6 +148,29 @@ TEST_F(GameSceneTest, AParkingLevelShowsItsSpawnRingAndAWinItsConfetti) {
   EXPECT_EQ(h->Find("vfxConfetti"), nullptr);
 }
 
+// The timed hints: the one about mission zones shows where zones are (free roam, here) and
+// never in Parking mode, where the next hint takes its turn straight away.
+TEST_F(GameSceneTest, TheZoneHintShowsOnlyWhereThereAreZones) {
+  auto shown = [&](const char* name) {
+    engine::Object* o = h->Find(name); // only shown objects are found
+    return o && o->ActiveInHierarchy();
+  };
+  h.RunFor(2.0);
+  EXPECT_TRUE(shown("hintMissions"));
+  EXPECT_FALSE(shown("hintSettings"));
+
+  progress::GlobalValue::SetModeSelected(static_cast<int>(Mode::Parking));
+  ASSERT_TRUE(h->Scenes().Load("Game"));
+  bool zoneHint = false;
+  for (int frame = 0; frame < 150; ++frame) { // 2.5 s at 60 frames a second
+    h.Step();
+    zoneHint = zoneHint || shown("hintMissions");
+  }
+  EXPECT_EQ(ModeHandler::mode, Mode::Parking);
+  EXPECT_FALSE(zoneHint);
+  EXPECT_TRUE(shown("hintSettings"));
+}
+
 } // namespace
 
 // The driving screen's pieces keep apart on every common screen shape, so nothing the player
