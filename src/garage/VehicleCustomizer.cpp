@@ -11,6 +11,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "presentation/CarLights.h"
 
 using CK = CustomizationKeys;
 
@@ -46,6 +47,7 @@ void VehicleCustomizer::OnEnabled() {
     }
   }
   ShowPlate();
+  ShowLights();
   StartSequence(LoadAtEndOfFrame());
 }
 
@@ -129,4 +131,11 @@ void VehicleCustomizer::ChangeDoorState() {
     rightDoorTween_ = tween::Tween::RotateLocal(*customization.rightDoor, -open, customization.doorAnimTime, ease);
 }
 
-void VehicleCustomizer::ChangeLightState() { lightState = !lightState; }
+void VehicleCustomizer::ChangeLightState() {
+  lightState = !lightState;
+  ShowLights();
+}
+
+void VehicleCustomizer::ShowLights() {
+  if (CarLights* lights = GetComponent<CarLights>()) lights->SetLightsOn(lightState);
+}

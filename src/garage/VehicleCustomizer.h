@@ -6,7 +6,8 @@
 // Enabled: one copy of every catalog spoiler is made under the spoiler mount (hidden), the
 // plate is set, and the saved customization is shown at the end of the frame. Disabled: the
 // wheel and spoiler copies are destroyed. Door and light state start closed and on when the
-// component is created and are not saved.
+// component is created and are not saved; the light state switches the car's lamps (its
+// CarLights) on and off.
 
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ public:
 
 private:
   engine::Sequence LoadAtEndOfFrame();
+  void ShowLights();
   void DestroyCopies();
 
   tween::TweenId leftDoorTween_, rightDoorTween_;

@@ -15,7 +15,9 @@
 #include "platform/ads/AdOverlay.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/Material.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
@@ -24,6 +26,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleWheel.h"
 #include "platform/ui/Widget.h"
+#include "presentation/CarLights.h"
 #include "progress/GlobalValue.h"
 #include "services/AdsFixture.h"
 
@@ -154,6 +157,24 @@ TEST_F(Garage, BrowsingWrapsPausesAndFallsBackToTheLastOwnedVehicle) {
   Tap("btnCloseGarage");
   EXPECT_EQ(GlobalValue::SelectedVehicle(), 0);
   EXPECT_EQ(shop->_currentVehicle, 0);
+}
+
+// The Lights button switches the shown car's lamps: the headlamps go dark and light again.
+TEST_F(Garage, TheLightsButtonSwitchesTheLamps) {
+  Open();
+  CarLights* lights = shop->_vehicleCustomizer->GetComponent<CarLights>();
+  ASSERT_NE(lights, nullptr);
+  ASSERT_TRUE(lights->headLights);
+  auto headGlow = [&] { return lights->headLights->GetComponent<render::MeshRenderer>()->MaterialInstance()->Emission(); };
+  EXPECT_TRUE(lights->lightsOn);
+  EXPECT_GT(headGlow(), 0.0f);
+  Tap("btnLights");
+  h.Step();
+  EXPECT_FALSE(lights->lightsOn);
+  EXPECT_EQ(headGlow(), 0.0f);
+  Tap("btnLights");
+  h.Step();
+  EXPECT_GT(headGlow(), 0.0f);
 }
 
 TEST_F(Garage, APreviewedPartIsUndoneByResetABoughtOneIsSaved) {
