@@ -14,12 +14,14 @@
 
 #include "game/GameController.h"
 #include "game/ModeHandler.h"
+#include "garage/Modification.h"
 #include "modes/ParkingMissionController.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/render/CarShape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiInput.h"
@@ -169,6 +171,24 @@ TEST_F(GameSceneTest, TheZoneHintShowsOnlyWhereThereAreZones) {
   EXPECT_EQ(ModeHandler::mode, Mode::Parking);
   EXPECT_FALSE(zoneHint);
   EXPECT_TRUE(shown("hintSettings"));
+}
+
+// Every car's spoiler mount sits on its body (the boot lid, or the roof's rear edge on the
+// cars whose roof runs to the tail), not sunk into it or floating above.
+TEST_F(GameSceneTest, EachCarsSpoilerMountSitsOnItsBody) {
+  for (int vehicle = 0; vehicle < 5; ++vehicle) {
+    progress::GlobalValue::SetSelectedVehicle(vehicle);
+    ASSERT_TRUE(h->Scenes().Load("Game"));
+    h.Step();
+    const Modification* m = h->FindComponent<Modification>();
+    ASSERT_TRUE(m && m->customization.spoilerContainer) << "vehicle " << vehicle;
+    const std::string& material = m->customization.bodyMat;
+    const render::CarShape shape = render::CarShape::Load(material.substr(material.find('_') + 1));
+    const glm::vec3 at = m->customization.spoilerContainer->GetTransform().LocalPosition();
+    const float surface = at.z >= shape.deckZ && at.z <= shape.cowlZ ? shape.Roof(at.z) : shape.Top(at.z);
+    EXPECT_NEAR(at.y, surface, 0.06f) << shape.name << " at z " << at.z;
+    EXPECT_LT(at.z, shape.axleRear) << shape.name;
+  }
 }
 
 } // namespace
