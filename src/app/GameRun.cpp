@@ -23,6 +23,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Application.h"
 #include "platform/device/LocalConfig.h"
+#include "platform/device/ProcessMemory.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Engine.h"
@@ -248,6 +249,8 @@ int GameRun::Run() {
     // The frame-rate line covers the frames played; the screenshot's frame, with its read-back
     // and file write, is not one a player waits through.
     if (renderer) ReportFrameRate(*renderer);
+    // And how much memory the run held at its peak (scripts/measure-memory reads this line).
+    if (renderer) engine::Log::Debug(device::ProcessMemory::Describe(device::ProcessMemory::Now()));
     // Every kind of run (played, counted, scripted, autoplay) ends the same way: the frame
     // after its last one is drawn into the picture.
     if (cl_.screenshot && !TakeScreenshot(renderer, engine, *cl_.screenshot)) exitCode = 1;

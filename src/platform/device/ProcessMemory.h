@@ -1,0 +1,27 @@
+#pragma once
+// How much memory this process holds, as the operating system counts it: resident pages now and
+// at their peak, and how much of the resident part is the process's own data (heap, stacks,
+// buffers) rather than program code and libraries mapped from files (shared and reclaimable).
+
+#include <string>
+
+namespace device {
+
+class ProcessMemory {
+public:
+  struct Figures {
+    double peakResidentMB = 0.0; // the high-water mark of resident memory (VmHWM)
+    double residentMB = 0.0;     // resident now (VmRSS)
+    double ownDataMB = 0.0;      // of that, anonymous memory: heap, stacks, driver buffers (RssAnon)
+    double fileMB = 0.0;         // of that, pages of mapped files: code and libraries (RssFile)
+  };
+  // The figures now; each 0 where the system does not say (the peak falls back to getrusage).
+  static Figures Now();
+  // Reads the figures from the text of a /proc status file.
+  static Figures Parse(const std::string& statusText);
+  // One line for logs: "memory: peak resident 190.2 MB; at exit 180.0 MB (120.0 MB own data,
+  // 60.0 MB code and libraries)".
+  static std::string Describe(const Figures& f);
+};
+
+} // namespace device
