@@ -25,6 +25,17 @@ AudioClip::AudioClip(std::string name, std::string path, std::vector<std::int16_
     seconds = frames / sampleRate;
   }
   length_ = KnownLengthOrDefault(seconds);
+  frames_ = SampleFrames();
+}
+
+AudioClip::AudioClip(std::string name, std::string path, std::vector<std::int16_t> period, int sampleRate,
+                     int channels, double lengthSeconds)
+    : AudioClip(std::move(name), std::move(path), std::move(period), sampleRate, channels) {
+  if (sampleRate_ <= 0 || channels_ <= 0 || samples_.empty() || !std::isfinite(lengthSeconds)) return;
+  const double frames = std::round(lengthSeconds * sampleRate_);
+  if (frames <= static_cast<double>(SampleFrames()) || frames > 1e12) return;
+  frames_ = static_cast<std::size_t>(frames);
+  length_ = lengthSeconds;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Make(std::string name, std::string path,

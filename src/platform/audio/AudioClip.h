@@ -24,6 +24,13 @@ public:
   AudioClip(std::string name, std::string path, std::vector<std::int16_t> samples,
             int sampleRate, int channels);
 
+  // A decoded clip whose samples are one period that repeats from its start to fill
+  // `lengthSeconds` (the last repeat cut short where the length ends inside it): music made of a
+  // loop keeps one loop in memory, not its whole length. A length that is not longer than the
+  // samples (or not a positive finite number) gives the clip above.
+  AudioClip(std::string name, std::string path, std::vector<std::int16_t> period, int sampleRate, int channels,
+            double lengthSeconds);
+
   static std::shared_ptr<const AudioClip> Make(std::string name, std::string path = {},
                                                double lengthSeconds = kDefaultLengthSeconds);
 
@@ -36,6 +43,11 @@ public:
   const std::vector<std::int16_t>& Samples() const { return samples_; }
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return channels_; }
+  // Whether Samples() is one period that repeats over Length(); then the clip plays Frames()
+  // frames in all (else Frames() is what Samples() holds).
+  bool Repeats() const { return frames_ > SampleFrames(); }
+  std::size_t Frames() const { return frames_; }
+  std::size_t SampleFrames() const { return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0; }
 
   // The same sound: the same object, or the same name read from the same file (a clip
   // loaded twice from one asset is still that clip).
@@ -48,6 +60,7 @@ private:
   std::vector<std::int16_t> samples_;
   int sampleRate_ = 0;
   int channels_ = 0;
+  std::size_t frames_ = 0;
 };
 
 } // namespace audio

@@ -122,7 +122,13 @@ void WoodCrash(Buffer& b, double len, std::uint32_t seed, double knockHz) {
 struct Recipe {
   double naturalLength;
   std::function<void(Buffer&, double length)> draw;
+  // Frames after which the sound repeats exactly (0: it does not): such a clip keeps one period.
+  std::size_t periodFrames = 0;
 };
+
+// The music's bars, in seconds: four of them make the loop.
+constexpr double kGameMusicBar = 2.0;
+constexpr double kMenuMusicBar = 2.5;
 
 const std::map<std::string, Recipe>& Recipes() {
   static const std::map<std::string, Recipe> recipes = {
@@ -212,14 +218,14 @@ const std::map<std::string, Recipe>& Recipes() {
       {"GameMusic", {8.0, [](Buffer& b, double) {
          static constexpr int kRoots[4] = {3, 0, -4, -2};
          static constexpr bool kMajorChord[4] = {true, false, true, true};
-         Music(b, kRoots, kMajorChord, 2.0, 0.125, 12);
-       }}},
+         Music(b, kRoots, kMajorChord, kGameMusicBar, 0.125, 12);
+       }, Frames(kGameMusicBar) * 4}},
       // Menu music: slower and lower, G - Em - C - D.
       {"MenuMusic", {10.0, [](Buffer& b, double) {
          static constexpr int kRoots[4] = {-2, -5, -9, -7};
          static constexpr bool kMajorChord[4] = {true, false, true, true};
-         Music(b, kRoots, kMajorChord, 2.5, 0.3125, 12);
-       }}},
+         Music(b, kRoots, kMajorChord, kMenuMusicBar, 0.3125, 12);
+       }, Frames(kMenuMusicBar) * 4}},
       // The car's engine: a low buzzy hum with some rumble; 1 s with whole cycles so it loops.
       {"Engine", {1.0, [](Buffer& b, double) {
          AddTone(b, 0, 2.0, 60, 60, 0.35, 0.0, 1e9, 6);
@@ -249,13 +255,22 @@ const std::map<std::string, Recipe>& Recipes() {
 
 bool ClipSynth::HasRecipe(const std::string& name) { return Recipes().count(name) != 0; }
 
-std::vector<std::int16_t> ClipSynth::Render(const std::string& name, double lengthSeconds) {
+namespace {
+
+const Recipe& RecipeOf(const std::string& name) {
+  static const Recipe fallback{0.2, [](Buffer& b, double len) { AddTone(b, 0, len, 660, 660, 0.4, 0.005, 0.06); }};
   const auto& recipes = Recipes();
   auto it = recipes.find(name);
-  const Recipe fallback{0.2, [](Buffer& b, double len) { AddTone(b, 0, len, 660, 660, 0.4, 0.005, 0.06); }};
-  const Recipe& recipe = it != recipes.end() ? it->second : fallback;
-  const double length = std::isfinite(lengthSeconds) && lengthSeconds > 0 ? lengthSeconds : recipe.naturalLength;
-  Buffer mix(std::max<std::size_t>(1, Frames(length)), 0.0);
+  return it != recipes.end() ? it->second : fallback;
+}
+
+double LengthOf(const Recipe& recipe, double lengthSeconds) {
+  return std::isfinite(lengthSeconds) && lengthSeconds > 0 ? lengthSeconds : recipe.naturalLength;
+}
+
+// The first `frames` frames of the recipe's sound at `length`, as 16-bit samples.
+std::vector<std::int16_t> Draw(const Recipe& recipe, double length, std::size_t frames) {
+  Buffer mix(std::max<std::size_t>(1, frames), 0.0);
   recipe.draw(mix, length);
   std::vector<std::int16_t> out(mix.size());
   for (std::size_t i = 0; i < mix.size(); ++i)
@@ -263,9 +278,23 @@ std::vector<std::int16_t> ClipSynth::Render(const std::string& name, double leng
   return out;
 }
 
+} // namespace
+
+std::vector<std::int16_t> ClipSynth::Render(const std::string& name, double lengthSeconds) {
+  const Recipe& recipe = RecipeOf(name);
+  const double length = LengthOf(recipe, lengthSeconds);
+  return Draw(recipe, length, Frames(length));
+}
+
 std::shared_ptr<const AudioClip> ClipSynth::Make(const std::string& name, const std::string& path,
                                                  double lengthSeconds) {
-  return std::make_shared<const AudioClip>(name, path, Render(name, lengthSeconds), kSampleRate, 1);
+  const Recipe& recipe = RecipeOf(name);
+  const double length = LengthOf(recipe, lengthSeconds);
+  // A sound that repeats keeps one period: the music's minutes cost seconds of samples.
+  if (recipe.periodFrames > 0 && Frames(length) > recipe.periodFrames)
+    return std::make_shared<const AudioClip>(name, path, Draw(recipe, length, recipe.periodFrames), kSampleRate, 1,
+                                             static_cast<double>(Frames(length)) / kRate);
+  return std::make_shared<const AudioClip>(name, path, Draw(recipe, length, Frames(length)), kSampleRate, 1);
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::EngineLoop() {

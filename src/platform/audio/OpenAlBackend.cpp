@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/audio/AudioClip.h"
@@ -134,32 +135,55 @@ void OpenAlBackend::Use() const {
   if (alcGetCurrentContext() != Context(context_)) alcMakeContextCurrent(Context(context_));
 }
 
-unsigned OpenAlBackend::AcquireBuffer(const std::shared_ptr<const AudioClip>& clip) {
+namespace {
+
+// At most this many repeats of a clip's samples are queued (a quarter of an hour of a loop of a
+// few seconds); a clip meant to repeat more plays that long.
+constexpr std::size_t kMaxRepeats = 256;
+
+} // namespace
+
+const OpenAlBackend::Buffer* OpenAlBackend::AcquireBuffer(const std::shared_ptr<const AudioClip>& clip) {
   if (!clip || !clip->HasSamples() || clip->SampleRate() <= 0 || (clip->Channels() != 1 && clip->Channels() != 2))
-    return 0;
+    return nullptr;
   auto it = buffers_.find(clip.get());
   if (it == buffers_.end()) {
     Buffer b;
     b.clip = clip;
+    const ALenum format = clip->Channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    const auto& samples = clip->Samples();
+    const std::size_t period = clip->SampleFrames();
+    // How often the samples play whole, and how much of them after that (bounded: a queue
+    // entry per repeat).
+    const std::size_t whole = std::min<std::size_t>(clip->Frames() / period, kMaxRepeats);
+    const std::size_t tailFrames = whole < kMaxRepeats ? clip->Frames() % period : 0;
     alGetError(); // forget any earlier error, so the check below is about this buffer
     alGenBuffers(1, &b.buffer);
-    const auto& samples = clip->Samples();
-    alBufferData(b.buffer, clip->Channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
-                 static_cast<ALsizei>(samples.size() * sizeof(samples[0])), clip->SampleRate());
+    alBufferData(b.buffer, format, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(samples[0])),
+                 clip->SampleRate());
+    if (tailFrames > 0) {
+      alGenBuffers(1, &b.tail);
+      alBufferData(b.tail, format, samples.data(),
+                   static_cast<ALsizei>(tailFrames * static_cast<std::size_t>(clip->Channels()) * sizeof(samples[0])),
+                   clip->SampleRate());
+    }
     if (alGetError() != AL_NO_ERROR) {
       alDeleteBuffers(1, &b.buffer);
-      return 0;
+      if (b.tail) alDeleteBuffers(1, &b.tail);
+      return nullptr;
     }
+    b.repeats = static_cast<int>(whole);
     it = buffers_.emplace(clip.get(), std::move(b)).first;
   }
   ++it->second.users;
-  return it->second.buffer;
+  return &it->second;
 }
 
 void OpenAlBackend::ReleaseBuffer(const AudioClip* clip) {
   auto it = buffers_.find(clip);
   if (it == buffers_.end() || --it->second.users > 0) return;
   alDeleteBuffers(1, &it->second.buffer);
+  if (it->second.tail) alDeleteBuffers(1, &it->second.tail);
   buffers_.erase(it);
 }
 
@@ -184,8 +208,15 @@ void OpenAlBackend::CreateSource(VoiceId id, const std::shared_ptr<const AudioCl
   if (alGetError() != AL_NO_ERROR) return; // out of sources: this voice stays silent
   alSourcei(s.source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(s.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-  if (const unsigned buffer = AcquireBuffer(clip)) {
-    alSourcei(s.source, AL_BUFFER, static_cast<ALint>(buffer));
+  if (const Buffer* b = AcquireBuffer(clip)) {
+    if (b->repeats == 1 && !b->tail) {
+      alSourcei(s.source, AL_BUFFER, static_cast<ALint>(b->buffer));
+    } else {
+      // The repeats one after another; looping, the source goes round the whole queue.
+      std::vector<ALuint> queue(static_cast<std::size_t>(b->repeats), b->buffer);
+      if (b->tail) queue.push_back(b->tail);
+      alSourceQueueBuffers(s.source, static_cast<ALsizei>(queue.size()), queue.data());
+    }
     s.clip = clip.get();
   }
   sources_[id] = s;

@@ -1,6 +1,7 @@
 #pragma once
 // The sound device backend, on OpenAL Soft: one OpenAL source per voice, a buffer per clip
-// (shared by every voice playing it, made from the clip's samples), the master volume as the
+// (shared by every voice playing it, made from the clip's samples; a clip that repeats its
+// samples queues that buffer once per repeat), the master volume as the
 // listener gain. Sources are head-relative with no distance fall-off: the game's sounds are
 // not placed in the world.
 //
@@ -60,6 +61,10 @@ private:
   struct Buffer {
     std::shared_ptr<const AudioClip> clip; // kept while the buffer is
     unsigned buffer = 0;
+    // A clip that repeats its samples plays `buffer` queued `repeats` times, then `tail` (the
+    // start of the samples, where the clip's length ends inside a repeat; 0 when none).
+    int repeats = 1;
+    unsigned tail = 0;
     int users = 0;
   };
   struct Source {
@@ -71,8 +76,8 @@ private:
   OpenAlBackend(void* device, void* context, bool loopback, int sampleRate, std::string name);
   // Makes this backend's context the current one.
   void Use() const;
-  // The buffer for `clip` (one more user), or 0 when the clip has no playable samples.
-  unsigned AcquireBuffer(const std::shared_ptr<const AudioClip>& clip);
+  // The buffer for `clip` (one more user), or null when the clip has no playable samples.
+  const Buffer* AcquireBuffer(const std::shared_ptr<const AudioClip>& clip);
   void ReleaseBuffer(const AudioClip* clip);
   const Source* Find(VoiceId id) const;
 

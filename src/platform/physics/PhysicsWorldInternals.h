@@ -83,9 +83,19 @@ inline btTransform StandaloneOffset(const std::vector<Collider::Piece>& pieces) 
 
 namespace physics {
 
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms up front (~4.5
+// MB); a city's worth of touching pairs needs a few hundred, and pairs beyond a pool are
+// allocated one by one.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 struct PhysicsWorld::Bullets {
   internal::PairFilter filter;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

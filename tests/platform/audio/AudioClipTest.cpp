@@ -42,6 +42,30 @@ TEST(AudioClipTest, DecodedClipTakesItsLengthFromItsSamples) {
   }
 }
 
+TEST(AudioClipTest, SamplesThatRepeatFillTheGivenLength) {
+  const struct {
+    double length;
+    bool repeats;
+    std::size_t frames;
+    double expected;
+  } cases[] = {
+      {2.5, true, 55125, 2.5},   // 2.5 periods of 1 s at 22050 Hz
+      {1.0, false, 22050, 1.0},  // not longer than the samples: a plain clip
+      {0.5, false, 22050, 1.0},
+      {-1.0, false, 22050, 1.0},
+      {std::numeric_limits<double>::infinity(), false, 22050, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const AudioClip clip("Music", "", std::vector<std::int16_t>(22050, 7), 22050, 1, c.length);
+    EXPECT_EQ(clip.Repeats(), c.repeats);
+    EXPECT_EQ(clip.Frames(), c.frames);
+    EXPECT_DOUBLE_EQ(clip.Length(), c.expected);
+    EXPECT_EQ(clip.Samples().size(), 22050u);
+  }
+  EXPECT_FALSE(AudioClip("Empty", "", {}, 22050, 1, 5.0).Repeats());
+}
+
 TEST(AudioClipTest, SameSoundIsTheSameObjectOrTheSameNamedFile) {
   const AudioClip buy("Buy", "audio/Buy.wav");
   const struct {

@@ -67,6 +67,26 @@ TEST(ClipSynthTest, EveryClipOfTheSoundTableIsMadeAndSoundsOwnAndTimely) {
   }
 }
 
+TEST(ClipSynthTest, MusicKeepsOneLoopThatRepeatsToTheWholeSound) {
+  for (const char* name : {"GameMusic", "MenuMusic"}) {
+    SCOPED_TRACE(name);
+    const double length = 20.5; // not a whole number of loops
+    const auto clip = ClipSynth::Make(name, "", length);
+    ASSERT_TRUE(clip->Repeats());
+    EXPECT_LT(clip->Samples().size(), static_cast<std::size_t>(11 * ClipSynth::kSampleRate));
+    EXPECT_DOUBLE_EQ(clip->Length(), length);
+    const std::vector<std::int16_t> whole = ClipSynth::Render(name, length);
+    ASSERT_EQ(clip->Frames(), whole.size());
+    const std::vector<std::int16_t>& loop = clip->Samples();
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != loop[i % loop.size()];
+    EXPECT_EQ(differ, 0u);
+  }
+  // A sound shorter than one loop is kept whole.
+  EXPECT_FALSE(ClipSynth::Make("GameMusic", "", 3.0)->Repeats());
+  EXPECT_FALSE(ClipSynth::Make("Buy", "", 0.6)->Repeats());
+}
+
 TEST(ClipSynthTest, SameNameAndLengthGiveTheSameSamples) {
   EXPECT_EQ(ClipSynth::Render("Buy", 0.6), ClipSynth::Render("Buy", 0.6));
   EXPECT_EQ(ClipSynth::Render("Buy", 0.6).size(), static_cast<std::size_t>(0.6 * ClipSynth::kSampleRate + 0.5));

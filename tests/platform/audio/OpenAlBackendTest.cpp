@@ -87,6 +87,34 @@ TEST_F(OpenAlLoopbackTest, SilentWhenNothingPlaysOrTheVoiceIsPaused) {
   EXPECT_EQ(loopback->BufferCount(), 0u);
 }
 
+TEST_F(OpenAlLoopbackTest, AClipThatRepeatsItsSamplesPlaysItsWholeLengthOnceOrRoundAndRound) {
+  // 0.1 s of tone repeated to 0.35 s: three whole repeats and half of one.
+  const auto& period = tone->Samples();
+  const auto repeating = std::make_shared<const AudioClip>(
+      "Loop", "", std::vector<std::int16_t>(period.begin(), period.begin() + kRate / 10), kRate, 1, 0.35);
+  ASSERT_TRUE(repeating->Repeats());
+  // Rms of each 50 ms window of the first half second.
+  auto windows = [&] {
+    std::vector<double> rms;
+    for (int i = 0; i < 10; ++i) rms.push_back(Rms(loopback->Render(kRate / 20)));
+    return rms;
+  };
+  const VoiceId once = output->CreateVoice(repeating);
+  output->Play(once);
+  const std::vector<double> played = windows();
+  for (int i = 0; i < 6; ++i) EXPECT_GT(played[i], 0.05) << "window " << i;
+  for (int i = 8; i < 10; ++i) EXPECT_LT(played[i], 1e-6) << "window " << i;
+  EXPECT_EQ(loopback->BufferCount(), 1u);
+  output->DestroyVoice(once);
+
+  const VoiceId round = output->CreateVoice(repeating);
+  output->SetLoop(round, true);
+  output->Play(round);
+  for (double rms : windows()) EXPECT_GT(rms, 0.05);
+  output->DestroyVoice(round);
+  EXPECT_EQ(loopback->BufferCount(), 0u);
+}
+
 TEST(OpenAlDeviceTest, NoDeviceFallsBackToSilenceWithOneLogLine) {
   engine::Log::Clear();
   auto backend = OpenAlBackend::OpenOrSilent("No Such Sound Device");
