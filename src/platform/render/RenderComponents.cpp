@@ -1,6 +1,7 @@
 #include "platform/render/RenderComponents.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Light.h"
@@ -16,6 +17,7 @@ void RegisterRenderComponents() {
   registry.Register<Light>("Light");
   registry.Register<Environment>("Environment");
   registry.Register<TextMesh>("TextMesh");
+  registry.Register<BlobShadow>("BlobShadow");
 }
 
 } // namespace render

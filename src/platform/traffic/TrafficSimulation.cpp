@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/CarMeshBuilder.h"
 #include "platform/render/CarShape.h"
 #include "platform/render/Material.h"
@@ -123,6 +124,11 @@ Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
       w->color = {0.1f, 0.1f, 0.1f, 1.0f};
       w->castShadows = false;
     }
+  // Its shadow where the shadow map is off, the dark ground just under it where it is on (lifted
+  // above the road paint: the car's origin sits a little below the road's surface).
+  auto* blob = car.AddComponent<render::BlobShadow>();
+  blob->size = {shape.width, shape.front - shape.rear};
+  blob->center = {0.0f, 0.09f, (shape.front + shape.rear) * 0.5f};
   look.distant->SetActive(false);
   return look;
 }
