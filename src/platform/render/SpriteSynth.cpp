@@ -394,6 +394,73 @@ const std::map<std::string, Shape>& Shapes() {
          for (float x : {-22.0f, 0.0f, 22.0f}) d = Union(d, Box(p - glm::vec2(x, 0), {7, 10}, 2));
          return d;
        }},
+      // The buttons of the menus and panels. Profile: a head and shoulders.
+      {"iconProfile", [](glm::vec2 p) { return Bust(p); }},
+      // Settings: a gear of eight teeth round a hole.
+      {"iconSettings",
+       [](glm::vec2 p) {
+         float d = Circle(p, 38);
+         for (int i = 0; i < 8; ++i) d = Union(d, Box(Turned(p, static_cast<float>(i) / 8.0f) - glm::vec2(0, 44), {10, 12}, 3));
+         return Cut(d, Circle(p, 16));
+       }},
+      // Quit: the power mark, a ring open at the top with a bar through the gap.
+      {"iconQuit",
+       [](glm::vec2 p) {
+         constexpr float kUp = std::numbers::pi_v<float> * 0.5f;
+         return Union(Arc(p, 40, 7, kUp + 0.65f, kUp - 0.65f + 2.0f * std::numbers::pi_v<float>), Segment(p, {0, 6}, {0, 54}, 7));
+       }},
+      // Back and on: an arrow to the left; a chevron to the right.
+      {"iconBack",
+       [](glm::vec2 p) {
+         float d = Segment(p, {-40, 0}, {44, 0}, 8);
+         d = Union(d, Segment(p, {-40, 0}, {-8, 32}, 8));
+         return Union(d, Segment(p, {-40, 0}, {-8, -32}, 8));
+       }},
+      {"iconNext", [](glm::vec2 p) { return Union(Segment(p, {-18, 40}, {22, 0}, 10), Segment(p, {-18, -40}, {22, 0}, 10)); }},
+      // Home: a house with its door.
+      {"iconHome",
+       [](glm::vec2 p) {
+         float d = Convex(p, {{-58, 4}, {58, 4}, {0, 54}}) - 2.0f;
+         d = Union(d, Box(p - glm::vec2(0, -24), {40, 32}, 3));
+         return Cut(d, Box(p - glm::vec2(0, -36), {11, 21}, 2));
+       }},
+      // Abort: a cross.
+      {"iconClose", [](glm::vec2 p) { return Union(Segment(p, {-36, -36}, {36, 36}, 9), Segment(p, {-36, 36}, {36, -36}, 9)); }},
+      // The graphics quality: a framed picture of two hills under the sun.
+      {"iconQuality",
+       [](glm::vec2 p) {
+         float d = Cut(Box(p, {56, 44}, 7), Box(p, {46, 34}, 3));
+         d = Union(d, Convex(p, {{-44, -32}, {4, -32}, {-20, 6}}));
+         d = Union(d, Convex(p, {{-16, -32}, {44, -32}, {44, -20}, {16, 14}}));
+         return Union(d, Circle(p - glm::vec2(24, 16), 9));
+       }},
+      // The frame-rate counter: a dial with its needle.
+      {"iconGauge",
+       [](glm::vec2 p) {
+         const glm::vec2 q = p - glm::vec2(0, -16);
+         float d = Arc(q, 48, 6, 0.0f, std::numbers::pi_v<float>);
+         d = Union(d, Circle(q, 10));
+         for (float a : {0.55f, 1.5708f, 2.6f}) d = Union(d, Segment(q, glm::vec2(std::cos(a), std::sin(a)) * 30.0f, glm::vec2(std::cos(a), std::sin(a)) * 40.0f, 3));
+         return Union(d, Segment(q, {0, 0}, {24, 26}, 5));
+       }},
+      // Coins: a coin with its rim.
+      {"iconCoin", [](glm::vec2 p) { return Cut(Cut(Circle(p, 50), Ring(p, 37, 4)), Box(p, {7, 20}, 3)); }},
+      // The garage's door button: a car door with its window and handle.
+      {"iconDoor",
+       [](glm::vec2 p) {
+         float d = Union(Box(p - glm::vec2(0, -20), {44, 28}, 6), Convex(p, {{-44, 0}, {44, 0}, {44, 20}, {-4, 48}, {-44, 48}}));
+         d = Cut(d, Convex(p, {{-34, 10}, {34, 10}, {34, 17}, {-7, 38}, {-34, 38}}));
+         return Cut(d, Box(p - glm::vec2(20, -14), {11, 3}, 2));
+       }},
+      // The lights button: a headlamp throwing three beams.
+      {"iconLights",
+       [](glm::vec2 p) {
+         float d = Cut(Circle(p - glm::vec2(-26, 0), 32), Box(p - glm::vec2(-60, 0), {34, 40}, 0));
+         for (float y : {-24.0f, 0.0f, 24.0f}) d = Union(d, Segment(p, {16, y * 0.8f}, {54, y * 1.15f}, 5));
+         return d;
+       }},
+      // Later: a clock face.
+      {"iconClock", [](glm::vec2 p) { return Union(Union(Ring(p, 46, 6), Segment(p, {0, 0}, {0, 30}, 5)), Segment(p, {0, 0}, {22, -10}, 5)); }},
       {"gaugeScale", [](glm::vec2 p) { return GaugeScale(p); }},
       // The band the speedometer fills (a full ring: the fill draws the part it needs).
       {"gaugeBand", [](glm::vec2 p) { return Ring(p, 57, 5); }},
@@ -418,6 +485,18 @@ glm::vec4 Plate(glm::vec2 p, float outline) {
   return {lum, lum, lum, alpha};
 }
 
+// A button's face for a coloured button: opaque, nearly its full colour, lighter towards the top
+// with a bright edge above and a darker one below, so the colour stays bright and the button
+// still reads as raised.
+glm::vec4 ButtonFace(glm::vec2 p, float outline) {
+  const float face = Coverage(outline);
+  const float t = std::clamp((p.y + 60.0f) / 120.0f, 0.0f, 1.0f); // 0 bottom, 1 top
+  const float edge = Coverage(std::abs(outline + 2.5f) - 2.0f);
+  const float shade = 0.84f + 0.16f * t;
+  const float lum = glm::mix(shade, t > 0.5f ? 1.0f : 0.62f, edge);
+  return {lum, lum, lum, face};
+}
+
 // Hue along x; from white at the top through the full colour in the middle to black at the
 // bottom.
 glm::vec4 Palette(glm::vec2 p) {
@@ -436,6 +515,8 @@ const std::map<std::string, Shaded>& ShadedPictures() {
   static const std::map<std::string, Shaded> pictures = {
       {"plate", [](glm::vec2 p) { return Plate(p, Box(p, {61, 61}, 22)); }},
       {"plateRound", [](glm::vec2 p) { return Plate(p, Circle(p, 61)); }},
+      // The rounded face of a coloured button (menus and panels), nine-sliced like the plate.
+      {"buttonFace", [](glm::vec2 p) { return ButtonFace(p, Box(p, {61, 61}, 22)); }},
       // A wide plate for the pedals and the speedometer's fuel bar: rounded ends.
       {"plateWide", [](glm::vec2 p) { return Plate(p, Box(p, {61, 61}, 40)); }},
       {"colorPalette", [](glm::vec2 p) { return Palette(p); }},

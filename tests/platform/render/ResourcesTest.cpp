@@ -2,11 +2,16 @@
 // primitives' shape and winding, meshes and materials from data, and scene data for the
 // renderer's components.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
@@ -56,7 +61,9 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
                            "iconReset", "circle", "directionArrow", "iconGrip", "iconDrift", "iconRepair", "iconVideo",
                            "iconFuel", "mapZone", "mapTarget", "gaugeScale", "gaugeBand", "iconTraffic",
                            "iconParking", "iconGift", "iconCalendar", "iconGarage", "iconPaint", "iconSpring",
-                           "iconCamber", "iconPlate"}) {
+                           "iconCamber", "iconPlate", "iconProfile", "iconSettings", "iconQuit", "iconBack",
+                           "iconNext", "iconHome", "iconClose", "iconQuality", "iconGauge", "iconCoin", "iconDoor",
+                           "iconLights", "iconClock"}) {
     const auto b = SpriteSynth::Draw(std::string("sprites/") + name);
     ASSERT_TRUE(b) << name;
     ASSERT_EQ(b->Width(), SpriteSynth::kSize);
@@ -91,6 +98,14 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
     EXPECT_GT(plate->At(mid, 20).r, plate->At(mid, SpriteSynth::kSize - 20).r) << name;
     EXPECT_GT(plate->At(mid, mid).a, 200) << name;
   }
+  // A coloured button's face: opaque in the middle, clear at the corners, lighter at the top
+  // and close to full brightness, so the button keeps its colour.
+  const auto face = SpriteSynth::Draw("sprites/buttonFace");
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face->At(0, 0).a, 0);
+  EXPECT_EQ(face->At(mid, mid).a, 255);
+  EXPECT_GT(face->At(mid, mid).r, 200);
+  EXPECT_GT(face->At(mid, 20).r, face->At(mid, SpriteSynth::kSize - 20).r);
   // The menu's skyline is wider than the rest, with clear sky over its towers.
   const auto skyline = SpriteSynth::Draw("sprites/menuSkyline");
   ASSERT_TRUE(skyline);
@@ -121,6 +136,36 @@ TEST(SpriteSynth, DrawsTheInterfacePicturesAndAFileOfTheSameNameWins) {
   TextureLibrary::Forget();
   EXPECT_EQ(TextureLibrary::Find("sprites/circle")->SourceSize(), glm::ivec2(4));
   TextureLibrary::Forget();
+}
+
+// Every sprite the shipped scenes name is one the game draws (or the minimap's picture, made
+// when the city is): a misspelt name would show as a blank square.
+TEST(SpriteSynth, DrawsEverySpriteTheScenesName) {
+  std::vector<std::string> missing;
+  int named = 0;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& objects) {
+    for (const auto& o : objects) {
+      for (const auto& c : o.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "Image") {
+          const std::string sprite = c.value("sprite", "");
+          named += !sprite.empty();
+          if (!sprite.empty() && sprite != "minimapRoads" && !SpriteSynth::Draw("sprites/" + sprite))
+            missing.push_back(o.value("name", "") + ": " + sprite);
+        }
+      walk(o.value("children", nlohmann::json::array()));
+    }
+  };
+  int scenes = 0;
+  for (const char* scene : {"scenes/Boot", "scenes/Loading", "scenes/MainMenu", "scenes/Game"}) {
+    const auto data = engine::Assets::LoadJson(scene);
+    ASSERT_TRUE(data) << scene;
+    ++scenes;
+    walk(data->value("objects", nlohmann::json::array()));
+    walk(data->value("templates", nlohmann::json::array()));
+  }
+  EXPECT_EQ(scenes, 4);
+  EXPECT_GT(named, 100);
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
 }
 
 TEST(Primitives, UnitSizedCentredAndWoundOutwards) {
