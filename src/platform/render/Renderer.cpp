@@ -90,19 +90,20 @@ Renderer::~Renderer() {
 
 bool Renderer::Setup() {
   for (int shadows = 0; shadows < 2; ++shadows)
-    for (int textured = 0; textured < 2; ++textured) {
-      auto& program = lit_[shadows][textured];
-      program = std::make_unique<ShaderProgram>();
-      if (!program->Build(ShaderSources::LitVertex(shadows, textured).c_str(),
-                          ShaderSources::LitFragment(shadows, textured).c_str())) {
-        error_ = std::string("lit shader") + (shadows ? " with shadows" : "") + (textured ? ", textured" : "") + ": " +
-                 program->Error();
-        return false;
+    for (int textured = 0; textured < 2; ++textured)
+      for (int glossy = 0; glossy < 2; ++glossy) {
+        auto& program = lit_[shadows][textured][glossy];
+        program = std::make_unique<ShaderProgram>();
+        if (!program->Build(ShaderSources::LitVertex(shadows, textured, glossy).c_str(),
+                            ShaderSources::LitFragment(shadows, textured, glossy).c_str())) {
+          error_ = std::string("lit shader") + (shadows ? " with shadows" : "") + (textured ? ", textured" : "") +
+                   (glossy ? ", glossy" : "") + ": " + program->Error();
+          return false;
+        }
+        program->Use();
+        if (textured) program->Set("uMainTex", kMainTexUnit);
+        if (shadows) program->Set("uShadowMap", kShadowUnit);
       }
-      program->Use();
-      if (textured) program->Set("uMainTex", kMainTexUnit);
-      if (shadows) program->Set("uShadowMap", kShadowUnit);
-    }
   shadow_ = std::make_unique<ShaderProgram>();
   if (!shadow_->Build(ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment())) {
     error_ = "shadow shader: " + shadow_->Error();
@@ -246,6 +247,7 @@ void Renderer::Gather() {
     // A see-through colour is drawn after everything solid, blended, and casts no shadow.
     item.seeThrough = item.instance.tint.a < 0.999f;
     item.castShadows = r->castShadows && !item.seeThrough;
+    item.glossy = material.Reflect() > 0.0f;
     item.instance.model = world;
     item.instance.uvTransform = glm::vec4(tex.offset, tex.scale);
     item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, material.Reflect(), material.Emission(), 0.0f);
@@ -496,11 +498,13 @@ void Renderer::WarmUp(glm::ivec2 size) {
   // today, and its state alone compiles for ~100 ms, longer than any frame may take. 12: the
   // copy of the still casters' shadow depth. 13 and 14: textured solid again, without and with
   // shadows, with a texture that does not blend its smaller levels (another sampler state). 15:
-  // the smoothing pass.
-  constexpr int kSteps = 16;
+  // the smoothing pass. 16-21: the glossy programs (paint, glass), untextured solid, untextured
+  // see-through and textured solid, without shadows and then with them.
+  constexpr int kSteps = 22;
   auto skipped = [shadows, smooth](int step) {
     if (step < 8 && (step & 3) == 3) return true;
     if (step == 15) return !smooth;
+    if (step >= 16) return !shadows && step >= 19;
     return !shadows && ((step >= 4 && step < 8) || step == 8 || step == 12 || step == 14);
   };
   while (warmStep_ < kSteps && skipped(warmStep_)) ++warmStep_;
@@ -539,10 +543,14 @@ void Renderer::WarmUp(glm::ivec2 size) {
   if (shadows && mapSize != shadowMap_->Size() && !shadowMap_->Ensure(mapSize)) return;
   shadowMap_->SetSoft(QualitySettings::SoftShadows());
   const Stats counted = building_;
-  const bool textured = (step < 8 && (step & 2) != 0) || step >= 13;
+  const bool glossy = step >= 16;
+  const bool textured = (step < 8 && (step & 2) != 0) || (step >= 13 && step < 16) || (glossy && (step - 16) % 3 == 2);
   Item item{};
   item.mesh = warmMesh_.get();
-  item.texture = !textured ? TextureLibrary::White().get() : step >= 13 ? warmTextureUnblended_.get() : warmTexture_.get();
+  item.glossy = glossy;
+  item.texture = !textured                       ? TextureLibrary::White().get()
+                 : step >= 13 && step < 16 ? warmTextureUnblended_.get()
+                                                 : warmTexture_.get();
   item.sphere = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   item.instance.model = glm::mat4(1.0f);
   item.instance.tint = glm::vec4(1.0f);
@@ -579,8 +587,8 @@ void Renderer::WarmUp(glm::ivec2 size) {
       glDrawArrays(GL_TRIANGLES, 0, 3); // the scissor keeps every pixel
       glBindVertexArray(0);
     } else {
-      const bool withShadows = step == 14 || (step >= 4 && step < 8);
-      const bool seeThrough = step < 8 && (step & 1) != 0;
+      const bool withShadows = step == 14 || (step >= 4 && step < 8) || step >= 19;
+      const bool seeThrough = (step < 8 && (step & 1) != 0) || (glossy && (step - 16) % 3 == 1);
       glDepthFunc(GL_LESS);
       if (seeThrough) {
         glEnable(GL_BLEND);
@@ -588,7 +596,8 @@ void Renderer::WarmUp(glm::ivec2 size) {
         glDepthMask(GL_FALSE);
       }
       if (withShadows) shadowMap_->BindTexture(kShadowUnit);
-      ShaderProgram* lit[2] = {lit_[withShadows][0].get(), lit_[withShadows][1].get()};
+      ShaderProgram* lit[4];
+      for (int i = 0; i < 4; ++i) lit[i] = lit_[withShadows][i & 1][i >> 1].get();
       DrawBatches(order_, false, lit);
       glDisable(GL_BLEND);
     }
@@ -750,6 +759,7 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
     const Item &x = items_[a], &y = items_[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
     if (x.texture != y.texture) return x.texture < y.texture;
+    if (x.glossy != y.glossy) return y.glossy;
     return distance_[a] < distance_[b];
   });
   std::sort(seeThrough_.begin(), seeThrough_.end(),
@@ -770,7 +780,8 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
 
-  ShaderProgram* lit[2] = {lit_[shadowsThisPass_][0].get(), lit_[shadowsThisPass_][1].get()};
+  ShaderProgram* lit[4];
+  for (int i = 0; i < 4; ++i) lit[i] = lit_[shadowsThisPass_][i & 1][i >> 1].get();
   for (ShaderProgram* program : lit) {
     program->Use();
     program->Set("uViewProjection", viewProjection);
@@ -839,7 +850,7 @@ void Renderer::DrawBatches(const std::vector<std::uint32_t>& order, bool shadowP
     std::size_t end = start + 1;
     while (end < order.size()) {
       const Item& next = items_[order[end]];
-      if (next.mesh != head.mesh || (!shadowPass && next.texture != head.texture)) break;
+      if (next.mesh != head.mesh || (!shadowPass && (next.texture != head.texture || next.glossy != head.glossy))) break;
       ++end;
     }
     head.mesh->Bind();
@@ -856,7 +867,7 @@ void Renderer::DrawBatches(const std::vector<std::uint32_t>& order, bool shadowP
     attribute(9, offsetof(Instance, uvTransform));
     attribute(10, offsetof(Instance, flags));
     if (!shadowPass) {
-      ShaderProgram* program = lit[head.texture != white ? 1 : 0];
+      ShaderProgram* program = lit[(head.texture != white ? 1 : 0) + (head.glossy ? 2 : 0)];
       if (program != current) {
         program->Use();
         current = program;

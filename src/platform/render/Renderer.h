@@ -130,6 +130,7 @@ private:
     glm::vec4 sphere; // world centre, radius
     bool castShadows;
     bool seeThrough; // colour alpha below 1: blended after the solid items
+    bool glossy;     // mirrors the sky (the material's "_Reflect" above 0)
     Instance instance;
   };
 
@@ -148,7 +149,7 @@ private:
   void DrawCamera(Camera& camera, glm::ivec2 size);
   void DrawShadows(Camera& camera);
   // Uploads the items picked by `order` (already sorted by batch) and draws them in runs; the
-  // colour pass picks the lit program of each run (textured or not) from `lit`.
+  // colour pass picks the lit program of each run from `lit`, by [glossy * 2 + textured].
   void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, ShaderProgram* const* lit = nullptr);
   // The caster pass's state and program (the shadow map bound).
   void BeginShadowState();
@@ -175,8 +176,8 @@ private:
   Options options_;
   bool ready_ = false;
   std::string error_;
-  // The lit programs by [shadows][textured]: see ShaderSources.
-  std::unique_ptr<ShaderProgram> lit_[2][2];
+  // The lit programs by [shadows][textured][glossy]: see ShaderSources.
+  std::unique_ptr<ShaderProgram> lit_[2][2][2];
   std::unique_ptr<ShaderProgram> shadow_;
   std::unique_ptr<ShaderProgram> sky_;
   std::unique_ptr<ShaderProgram> smooth_; // anti-aliasing: see ShaderSources

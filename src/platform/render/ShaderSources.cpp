@@ -119,6 +119,7 @@ void main() {
   vec3 color = albedo.rgb * (ambient + sun * diffuse);
   float alpha = albedo.a;
   vec3 fogColor = Linear(uFogColor);
+#ifdef GLOSSY
   if (vSurface.x > 0.0) {
     // A clear coat or a pane: the sky (horizon to overhead, the ground below the horizon)
     // mirrored more at grazing angles, and a sharp highlight of the sun where it is not shadowed.
@@ -133,6 +134,7 @@ void main() {
     color = mix(color, Linear(sky), mirrored) + sun * (s16 * s16 * s16 * min(diffuse * 4.0, 1.0) * vSurface.x * 2.0);
     alpha = max(alpha, mirrored);
   }
+#endif
   color = mix(color, albedo.rgb * 1.96, vSurface.y); // 1.4 times as bright on screen
   float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
   fragColor = vec4(Display(mix(color, fogColor, fog)), alpha);
@@ -143,8 +145,9 @@ void main() {
 
 namespace {
 
-std::string Variant(const char* body, bool shadows, bool textured) {
+std::string Variant(const char* body, bool shadows, bool textured, bool glossy) {
   std::string text;
+  if (glossy) text += "#define GLOSSY 1\n";
   if (shadows) text += "#define SHADOWS 1\n";
   if (textured) text += "#define TEXTURED 1\n";
   return text + body;
@@ -152,8 +155,12 @@ std::string Variant(const char* body, bool shadows, bool textured) {
 
 } // namespace
 
-std::string ShaderSources::LitVertex(bool shadows, bool textured) { return Variant(kLitVertex, shadows, textured); }
-std::string ShaderSources::LitFragment(bool shadows, bool textured) { return Variant(kLitFragment, shadows, textured); }
+std::string ShaderSources::LitVertex(bool shadows, bool textured, bool glossy) {
+  return Variant(kLitVertex, shadows, textured, glossy);
+}
+std::string ShaderSources::LitFragment(bool shadows, bool textured, bool glossy) {
+  return Variant(kLitFragment, shadows, textured, glossy);
+}
 
 const char* ShaderSources::SkyVertex() {
   return R"(

@@ -5,8 +5,10 @@
 // Lit:    instanced meshes lit by the sun and the ambient light (in linear light: colours are
 //         decoded by squaring and the result encoded by its root), with vertex and instance
 //         colours and linear distance fog; variants add the main texture (TEXTURED) and the
-//         hard shadow-map lookup (SHADOWS), so untextured meshes and frames without shadows pay
-//         nothing for them (a software rasteriser spends most of a frame in these shaders).
+//         hard shadow-map lookup (SHADOWS) and the mirrored sky and sun highlight of paint and
+//         glass (GLOSSY), so untextured, matt meshes and frames without shadows pay nothing for
+//         them (a software rasteriser spends most of a frame in these shaders, and runs both
+//         sides of a branch).
 // Sky:    one triangle over the picture at the far plane: the horizon-to-zenith gradient with
 //         the sun's glow and disc (drawn after the solid scene, so it shades only sky pixels).
 // Shadow: instanced meshes into the sun's depth map.
@@ -25,8 +27,8 @@ namespace render {
 
 class ShaderSources {
 public:
-  static std::string LitVertex(bool shadows, bool textured);
-  static std::string LitFragment(bool shadows, bool textured);
+  static std::string LitVertex(bool shadows, bool textured, bool glossy);
+  static std::string LitFragment(bool shadows, bool textured, bool glossy);
   static const char* SkyVertex();
   static const char* SkyFragment();
   static const char* ShadowVertex();

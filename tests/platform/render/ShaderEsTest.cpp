@@ -70,8 +70,11 @@ TEST(ShaderSources, CompileAndLinkAsGlslEs300) {
                                    {"sky", ShaderSources::SkyVertex(), ShaderSources::SkyFragment()}};
   for (bool shadows : {false, true})
     for (bool textured : {false, true})
-      programs.push_back({std::string("lit") + (shadows ? " shadowed" : "") + (textured ? " textured" : ""),
-                          ShaderSources::LitVertex(shadows, textured), ShaderSources::LitFragment(shadows, textured)});
+      for (bool glossy : {false, true})
+        programs.push_back({std::string("lit") + (shadows ? " shadowed" : "") + (textured ? " textured" : "") +
+                                (glossy ? " glossy" : ""),
+                            ShaderSources::LitVertex(shadows, textured, glossy),
+                            ShaderSources::LitFragment(shadows, textured, glossy)});
   for (const auto& p : programs) {
     SCOPED_TRACE(p.name);
     const GLuint program = createProgram();
