@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -11,8 +12,57 @@
 
 namespace render {
 
-Texture::Texture(std::string name, Bitmap pixels) : name_(std::move(name)), source_(std::move(pixels)) {
-  if (source_.Empty()) source_ = Bitmap(1, 1);
+namespace {
+
+// Whether the current context can make a texture's storage once for all its levels
+// (glTexStorage2D, core since 4.2 and in GLES 3.0). Then the driver allocates the whole
+// chain once instead of guessing from the first level and copying on the first draw.
+bool HasTextureStorage() {
+  static std::uint32_t askedIn = 0;
+  static bool has = false;
+  if (askedIn == Window::ContextGeneration()) return has;
+  askedIn = Window::ContextGeneration();
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  has = major > 4 || (major == 4 && minor >= 2);
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; !has && i < count; ++i) {
+    const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    has = ext && std::strcmp(ext, "GL_ARB_texture_storage") == 0;
+  }
+  return has;
+}
+
+int LevelCount(glm::ivec2 size) {
+  int levels = 1;
+  while (size.x > 1 || size.y > 1) {
+    size = glm::max(size / 2, glm::ivec2(1));
+    ++levels;
+  }
+  return levels;
+}
+
+} // namespace
+
+Texture::Texture(std::string name, Bitmap pixels) : name_(std::move(name)) { Adopt(std::move(pixels)); }
+
+Texture::Texture(std::string name, std::function<Bitmap()> paint, Bitmap pixels)
+    : name_(std::move(name)), paint_(std::move(paint)) {
+  if (!pixels.Empty() || !paint_) Adopt(std::move(pixels));
+  else size_ = {0, 0}; // known once painted
+}
+
+void Texture::Adopt(Bitmap pixels) const {
+  source_ = pixels.Empty() ? Bitmap(1, 1) : std::move(pixels);
+  size_ = {source_.Width(), source_.Height()};
+}
+
+const Bitmap& Texture::Source() const {
+  if (source_.Empty()) Adopt(paint_ ? paint_() : Bitmap());
+  keepPixels_ = true;
+  return source_;
 }
 
 Texture::~Texture() {
@@ -20,6 +70,7 @@ Texture::~Texture() {
 }
 
 glm::ivec2 Texture::Size() const {
+  if (size_.x == 0) Adopt(paint_()); // not painted yet
   glm::ivec2 s = SourceSize();
   if (!followsTextureLimit) return s;
   for (int i = 0; i < QualitySettings::MasterTextureLimit(); ++i) s = glm::max(s / 2, glm::ivec2(1));
@@ -27,23 +78,37 @@ glm::ivec2 Texture::Size() const {
 }
 
 void Texture::SetPixels(Bitmap pixels) {
-  source_ = pixels.Empty() ? Bitmap(1, 1) : std::move(pixels);
+  Adopt(std::move(pixels));
+  paint_ = nullptr;
   ++pixelsVersion_;
 }
 
 void Texture::Upload() const {
+  const bool storage = HasTextureStorage();
   if (glGeneration_ != Window::ContextGeneration()) gl_ = 0; // made under a context now gone
+  // Storage made for all levels at once cannot be made again: a new size wants a new texture.
+  if (gl_ && storage) glDeleteTextures(1, &gl_), gl_ = 0;
   if (!gl_) glGenTextures(1, &gl_);
   glGeneration_ = Window::ContextGeneration();
   glPixelsVersion_ = pixelsVersion_;
   glLimitVersion_ = QualitySettings::TextureLimitVersion();
+  if (source_.Empty()) Adopt(paint_ ? paint_() : Bitmap());
   // GL counts rows from the bottom: hand them over flipped so texture v runs up the picture.
   Bitmap level = source_.Reduced(followsTextureLimit ? QualitySettings::MasterTextureLimit() : 0);
+  // Painted pixels are made again when needed: only the GL texture keeps them meanwhile.
+  if (paint_ && !keepPixels_) source_ = Bitmap();
   level.FlipRows();
   glBindTexture(GL_TEXTURE_2D, gl_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               level.Pixels().data());
+  const int levels = smooth ? LevelCount({level.Width(), level.Height()}) : 1;
+  if (storage) {
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, level.Width(), level.Height());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, level.Width(), level.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    level.Pixels().data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.Pixels().data());
+  }
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -51,11 +116,14 @@ void Texture::Upload() const {
     // The smaller levels are halved here rather than by glGenerateMipmap: a software rasteriser
     // makes them with a draw per level and waits for it, ~4 ms a texture whatever its size,
     // which is most of what a scene's first frame spends on its pictures.
-    int levels = 1;
-    while (level.Width() > 1 || level.Height() > 1) {
+    for (int i = 1; i < levels; ++i) {
       level = level.Halved();
-      glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   level.Pixels().data());
+      if (storage)
+        glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, level.Width(), level.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        level.Pixels().data());
+      else
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.Pixels().data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);

@@ -1,9 +1,13 @@
 #pragma once
-// A picture to draw with: the full-resolution pixels kept in memory and a GL texture made from
-// them on first use, halved as many times as the master texture limit says (rebuilt when the
-// limit changes). Textures are shared (std::shared_ptr) between the materials that use them.
+// A picture to draw with: the full-resolution pixels and a GL texture made from them on first
+// use, halved as many times as the master texture limit says (rebuilt when the limit changes).
+// A texture that can make its pixels again (painted in code, read from a file) lets its copy in
+// memory go once the GL texture has it and makes them again when they are needed: for a new
+// limit, a new context, or someone reading Source(). Textures are shared (std::shared_ptr)
+// between the materials that use them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,17 +20,23 @@ namespace render {
 class Texture {
 public:
   Texture(std::string name, Bitmap pixels);
+  // Pixels that `paint` makes (the same each time): `pixels` when they are already at hand,
+  // else painted on first use. Only the GL texture keeps them between uses.
+  Texture(std::string name, std::function<Bitmap()> paint, Bitmap pixels = {});
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
   const std::string& Name() const { return name_; }
   // Size of the source picture.
-  glm::ivec2 SourceSize() const { return {source_.Width(), source_.Height()}; }
+  glm::ivec2 SourceSize() const { return size_; }
   // Size drawn under the current master texture limit.
   glm::ivec2 Size() const;
-  const Bitmap& Source() const { return source_; }
-  // Replaces the pixels (the GL texture is rebuilt on next use).
+  // The full-resolution pixels (painted again if they were let go; kept from then on).
+  const Bitmap& Source() const;
+  // Whether the pixels are in memory now (a painted texture lets them go after its upload).
+  bool HoldsPixels() const { return !source_.Empty(); }
+  // Replaces the pixels, which are kept from then on (the GL texture is rebuilt on next use).
   void SetPixels(Bitmap pixels);
 
   // Smooth (mipmapped) or blocky sampling; wrap-around or clamped edges.
@@ -46,9 +56,13 @@ public:
 
 private:
   void Upload() const;
+  void Adopt(Bitmap pixels) const;
 
   std::string name_;
-  Bitmap source_;
+  std::function<Bitmap()> paint_; // empty: the pixels are kept
+  mutable Bitmap source_;
+  mutable glm::ivec2 size_{1, 1};
+  mutable bool keepPixels_ = false; // someone read them: kept
   std::uint32_t pixelsVersion_ = 0;
   mutable unsigned gl_ = 0;
   mutable std::uint32_t glGeneration_ = 0;

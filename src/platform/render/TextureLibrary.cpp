@@ -15,10 +15,15 @@ std::shared_ptr<Texture> TextureLibrary::Find(const std::string& resourcePath) {
   auto& entries = Entries();
   if (auto it = entries.find(resourcePath); it != entries.end()) return it->second;
   std::shared_ptr<Texture> texture;
+  // Pictures from files and drawn ones are read or drawn again when needed, so only the GL
+  // texture keeps their pixels between uses.
   if (const auto file = engine::Assets::Resolve(resourcePath, ".png")) {
-    if (auto bitmap = Bitmap::Load(*file)) texture = std::make_shared<Texture>(resourcePath, std::move(*bitmap));
+    if (auto bitmap = Bitmap::Load(*file))
+      texture = std::make_shared<Texture>(
+          resourcePath, [path = *file] { return Bitmap::Load(path).value_or(Bitmap()); }, std::move(*bitmap));
   } else if (auto drawn = SpriteSynth::Draw(resourcePath)) {
-    texture = std::make_shared<Texture>(resourcePath, std::move(*drawn));
+    texture = std::make_shared<Texture>(
+        resourcePath, [resourcePath] { return SpriteSynth::Draw(resourcePath).value_or(Bitmap()); }, std::move(*drawn));
     // Interface pictures keep their sharp edges at every quality level and never bleed in
     // from the opposite side.
     texture->followsTextureLimit = false;

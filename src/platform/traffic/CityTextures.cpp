@@ -394,6 +394,16 @@ struct Painted {
 const char* const kNames[kPictures] = {CityTextures::kFacades, CityTextures::kAsphalt, CityTextures::kPaving,
                                        CityTextures::kGrass};
 
+// Each picture painted alone: what a texture paints again when it needs its pixels once more.
+render::Bitmap Paint(int picture) {
+  switch (picture) {
+  case 0: return CityTextures::PaintFacades(kSeed);
+  case 1: return CityTextures::PaintAsphalt(kSeed);
+  case 2: return CityTextures::PaintPaving(kSeed);
+  default: return CityTextures::PaintGrass(kSeed);
+  }
+}
+
 Painted PaintAll() {
   return {{CityTextures::PaintFacades(kSeed), CityTextures::PaintAsphalt(kSeed), CityTextures::PaintPaving(kSeed),
            CityTextures::PaintGrass(kSeed)}};
@@ -419,7 +429,8 @@ void CityTextures::Ensure() {
   if (!kept[0]) {
     Painted painted = ahead.valid() ? ahead.get() : PaintAll();
     for (int i = 0; i < kPictures; ++i) {
-      kept[i] = std::make_shared<render::Texture>(kNames[i], std::move(painted.pictures[i]));
+      // Painted again for a new texture limit rather than kept: the GL texture holds them.
+      kept[i] = std::make_shared<render::Texture>(kNames[i], [i] { return Paint(i); }, std::move(painted.pictures[i]));
       kept[i]->blendMipLevels = false;
     }
   }

@@ -141,6 +141,47 @@ TEST_F(RendererTest, TextureOffsetMovesThePicture) {
   EXPECT_THAT(Color(pic, rightSide), NearColor(kRed, 0.02f));
 }
 
+TEST_F(RendererTest, APaintedTextureKeepsNoPixelsAndPaintsThemAgainForANewTextureLimit) {
+  Camera* cam = MakeCamera("Main", {0, 10, 0}, {0, 0, 0});
+  cam->GetTransform().SetEulerAngles({90, 0, 0});
+  MeshRenderer* ground = Shape("Water", "Plane", {0, 0, 0}, glm::vec3(40), kWhite);
+  int paints = 0;
+  auto paint = [&paints] { // 4x2, the left half red, the right blue
+    ++paints;
+    Bitmap b(4, 2, {255, 0, 0, 255});
+    for (int y = 0; y < 2; ++y)
+      for (int x = 2; x < 4; ++x) b.Set(x, y, {0, 0, 255, 255});
+    return b;
+  };
+  auto texture = std::make_shared<Texture>("painted", paint, paint());
+  texture->smooth = false;
+  ground->MaterialInstance()->SetMainTexture(texture);
+  const glm::ivec2 leftSide = PixelOf(*cam, {-5, 0, 0}), rightSide = PixelOf(*cam, {5, 0, 0});
+  auto drawnRight = [&] {
+    const Bitmap pic = Frame();
+    EXPECT_THAT(Color(pic, leftSide), NearColor(kRed, 0.02f));
+    EXPECT_THAT(Color(pic, rightSide), NearColor(kBlue, 0.02f));
+  };
+  drawnRight();
+  EXPECT_FALSE(texture->HoldsPixels());
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(texture->SourceSize(), glm::ivec2(4, 2));
+
+  QualitySettings::SetMasterTextureLimit(1);
+  drawnRight();
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(texture->Size(), glm::ivec2(2, 1));
+  EXPECT_FALSE(texture->HoldsPixels());
+
+  // Someone reading the pixels gets them painted, and they are kept from then on.
+  EXPECT_EQ(texture->Source().At(3, 1), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(paints, 3);
+  QualitySettings::SetMasterTextureLimit(0);
+  drawnRight();
+  EXPECT_EQ(paints, 3);
+  EXPECT_TRUE(texture->HoldsPixels());
+}
+
 TEST_F(RendererTest, HardShadowUnderABoxWhenOnAndNoneWhenOff) {
   Camera* cam = MakeCamera("Main", {0, 8, -10}, {0, 0, 0});
   MakeSun({90, 0, 0});
