@@ -7,12 +7,47 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/packing.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
 #include "platform/render/Window.h"
 
 namespace render {
+namespace {
+
+// A vertex as the GL buffer holds it: 32 bytes instead of 48. The normal in 10 bits a component
+// (the shaders normalise it again), the colour in half floats (tints may pass 1).
+struct PackedVertex {
+  glm::vec3 position;
+  std::uint32_t normal;
+  glm::vec2 uv;
+  std::uint16_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 32);
+
+std::uint32_t PackNormal(glm::vec3 n) {
+  auto part = [](float v) {
+    const int i = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+    return static_cast<std::uint32_t>(i) & 0x3ffu;
+  };
+  return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
+}
+
+std::vector<PackedVertex> Packed(const std::vector<Vertex>& vertices) {
+  std::vector<PackedVertex> out(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    PackedVertex& p = out[i];
+    p.position = v.position;
+    p.normal = PackNormal(v.normal);
+    p.uv = v.uv;
+    for (int c = 0; c < 4; ++c) p.color[c] = glm::packHalf1x16(v.color[c]);
+  }
+  return out;
+}
+
+} // namespace
 
 Mesh::~Mesh() { Release(); }
 
@@ -113,21 +148,23 @@ void Mesh::Bind() const {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
   } else {
     glBindVertexArray(vao_);
   }
   if (glVersion_ != version_) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+    const std::vector<PackedVertex> packed = Packed(vertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
                  GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
                  indices_.data(), GL_STATIC_DRAW);
