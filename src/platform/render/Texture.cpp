@@ -35,6 +35,23 @@ bool HasTextureStorage() {
   return has;
 }
 
+// Whether every texel is white (interface shapes: white, their coverage in alpha). Such a
+// picture goes up as its alpha alone, read back as white with that alpha: a quarter of the memory.
+bool WhiteOnly(const Bitmap& b) {
+  const std::vector<std::uint8_t>& p = b.Pixels();
+  for (std::size_t i = 0; i + 3 < p.size(); i += 4)
+    if ((p[i] & p[i + 1] & p[i + 2]) != 255) return false;
+  return true;
+}
+
+// The alpha channel of `b`, one byte a texel.
+std::vector<std::uint8_t> AlphaOf(const Bitmap& b) {
+  const std::vector<std::uint8_t>& p = b.Pixels();
+  std::vector<std::uint8_t> alpha(p.size() / 4);
+  for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = p[i * 4 + 3];
+  return alpha;
+}
+
 int LevelCount(glm::ivec2 size) {
   int levels = 1;
   while (size.x > 1 || size.y > 1) {
@@ -101,14 +118,26 @@ void Texture::Upload() const {
   glBindTexture(GL_TEXTURE_2D, gl_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int levels = smooth ? LevelCount({level.Width(), level.Height()}) : 1;
-  if (storage) {
-    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, level.Width(), level.Height());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, level.Width(), level.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    level.Pixels().data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 level.Pixels().data());
-  }
+  const bool white = WhiteOnly(level);
+  const GLint swizzle[4] = {white ? GL_ONE : GL_RED, white ? GL_ONE : GL_GREEN, white ? GL_ONE : GL_BLUE,
+                            white ? GL_RED : GL_ALPHA};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+  const GLenum inner = white ? GL_R8 : GL_RGBA8, format = white ? GL_RED : GL_RGBA;
+  // Level `i`'s texels (`b`) handed to GL in the texture's own format.
+  auto put = [&](int i, const Bitmap& b) {
+    const std::vector<std::uint8_t> alpha = white ? AlphaOf(b) : std::vector<std::uint8_t>();
+    const void* texels = white ? static_cast<const void*>(alpha.data()) : b.Pixels().data();
+    if (storage)
+      glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, b.Width(), b.Height(), format, GL_UNSIGNED_BYTE, texels);
+    else
+      glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(inner), b.Width(), b.Height(), 0, format, GL_UNSIGNED_BYTE,
+                   texels);
+  };
+  if (storage) glTexStorage2D(GL_TEXTURE_2D, levels, inner, level.Width(), level.Height());
+  put(0, level);
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -118,12 +147,7 @@ void Texture::Upload() const {
     // which is most of what a scene's first frame spends on its pictures.
     for (int i = 1; i < levels; ++i) {
       level = level.Halved();
-      if (storage)
-        glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, level.Width(), level.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                        level.Pixels().data());
-      else
-        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.Pixels().data());
+      put(i, level);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);

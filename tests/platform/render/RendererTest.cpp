@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include "RenderFixture.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Material.h"
@@ -180,6 +183,30 @@ TEST_F(RendererTest, APaintedTextureKeepsNoPixelsAndPaintsThemAgainForANewTextur
   drawnRight();
   EXPECT_EQ(paints, 3);
   EXPECT_TRUE(texture->HoldsPixels());
+}
+
+TEST_F(RendererTest, AWhitePictureGoesUpAsItsAlphaAloneAndStillDrawsWhite) {
+  Camera* cam = MakeCamera("Main", {0, 10, 0}, {0, 0, 0});
+  cam->GetTransform().SetEulerAngles({90, 0, 0});
+  MeshRenderer* ground = Shape("Water", "Plane", {0, 0, 0}, glm::vec3(40), kRed);
+  const glm::ivec2 middle = PixelOf(*cam, {0, 0, 0});
+  const glm::vec4 untextured = Color(Frame(), middle);
+  const struct {
+    glm::u8vec4 corner;
+    GLint format;
+  } cases[] = {{{255, 255, 255, 255}, GL_R8}, {{255, 254, 255, 255}, GL_RGBA8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    Bitmap picture(8, 8, {255, 255, 255, 255});
+    picture.Set(0, 0, c.corner);
+    auto texture = std::make_shared<Texture>("white", picture);
+    ground->MaterialInstance()->SetMainTexture(texture);
+    EXPECT_THAT(Color(Frame(), middle), NearColor(untextured, 0.02f));
+    GLint format = 0;
+    glBindTexture(GL_TEXTURE_2D, texture->GlName());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(format, c.format);
+  }
 }
 
 TEST_F(RendererTest, HardShadowUnderABoxWhenOnAndNoneWhenOff) {
