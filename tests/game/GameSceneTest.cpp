@@ -226,7 +226,9 @@ TEST_F(GameSceneTest, TheHudPiecesKeepApartOnEveryScreenShape) {
   for (engine::Object* o : h->AllObjects(true))
     if (std::find(pieces.begin(), pieces.end(), o->Name()) != pieces.end()) widgets[o->Name()] = o->GetComponent<ui::Widget>();
   ASSERT_EQ(widgets.size(), pieces.size());
-  for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1600, 720), glm::vec2(1024, 768), glm::vec2(1920, 1080)}) {
+  // The last two: a 1280x720 window on a high-DPI screen (two pixels a point), a phone.
+  for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1600, 720), glm::vec2(1024, 768), glm::vec2(1920, 1080),
+                                 glm::vec2(2560, 1440), glm::vec2(2400, 1080)}) {
     ui::UiScreen::Of(h.engine()).SetSize(screen);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const ui::Rect a = widgets[pieces[i]]->ScreenRect();
@@ -240,4 +242,11 @@ TEST_F(GameSceneTest, TheHudPiecesKeepApartOnEveryScreenShape) {
       }
     }
   }
+  // The game lays its interface out for 1280x720: on the dense screen every piece is twice as big.
+  ui::UiScreen::Of(h.engine()).SetSize({1280, 720});
+  const glm::vec2 small = widgets["minimap"]->Size(), pedal = widgets["gasPedal"]->Size();
+  ui::UiScreen::Of(h.engine()).SetSize({2560, 1440});
+  EXPECT_EQ(widgets["minimap"]->Size(), small * 2.0f);
+  EXPECT_EQ(widgets["gasPedal"]->Size(), pedal * 2.0f);
+  ui::UiScreen::Of(h.engine()).SetSize({1280, 720});
 }

@@ -42,6 +42,8 @@ void PlatformSetup::InstallSystems(engine::Engine& engine) {
   engine.AddSystem<audio::AudioSystem>();
   engine.AddSystem<physics::PhysicsWorld>();
   ui::UiScreen::Of(engine); // 1280x720 until a window says otherwise
+  // The interface is laid out for 1280x720 and scaled to the screen it is shown on.
+  ui::UiScreen::Of(engine).SetReferenceSize({ui::UiScreen::kDefaultWidth, ui::UiScreen::kDefaultHeight});
   ui::UiInput::Of(engine);
   input::Keyboard::Of(engine);
   input::MenuKeys::Of(engine); // after the keyboard: reads this frame's keys

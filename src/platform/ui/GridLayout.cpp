@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "platform/engine/Object.h"
+#include "platform/ui/UiScreen.h"
 #include "platform/ui/Widget.h"
 
 namespace ui {
 
 void GridLayout::Arrange() {
   const Widget* self = GetObject().GetComponent<Widget>();
-  const float width = self ? self->ScreenRect().Width() : 0.0f;
+  // In interface pixels, as the cells are.
+  const float width = self ? self->ScreenRect().Width() / UiScreen::ScaleOf(GetEngine()) : 0.0f;
   const int columns =
       std::max(1, static_cast<int>((width - 2.0f * padding.x + spacing.x) / std::max(1.0f, cellSize.x + spacing.x)));
   int i = 0;

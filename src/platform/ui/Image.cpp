@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/SpriteInfo.h"
+#include "platform/ui/UiScreen.h"
 
 namespace ui {
 
@@ -16,7 +17,7 @@ glm::vec2 Image::SpriteSize() const { return SpriteInfo::Find(sprite).size; }
 bool Image::SetNativeSize() {
   const SpriteInfo info = SpriteInfo::Find(sprite);
   if (!info.Exists()) return false;
-  SetSize(info.size);
+  SetSize(info.size * UiScreen::ScaleOf(GetEngine()));
   return true;
 }
 

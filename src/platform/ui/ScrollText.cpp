@@ -14,8 +14,8 @@ namespace ui {
 float ScrollText::LineHeight() const {
   const Text* d = display.Get();
   if (!d) return 1.0f;
-  if (const DrawFont* font = DrawFont::Find(d->font, d->fontSize)) return std::max(1.0f, font->LineHeight());
-  return static_cast<float>(std::max(1, d->fontSize)) * 1.2f;
+  if (const DrawFont* font = DrawFont::Find(d->font, d->ShownFontSize())) return std::max(1.0f, font->LineHeight());
+  return static_cast<float>(d->ShownFontSize()) * 1.2f;
 }
 
 int ScrollText::VisibleLines() const {
@@ -36,8 +36,8 @@ void ScrollText::Layout() {
   const Text* d = display.Get();
   if (!d) return;
   const float width = d->ScreenRect().Width();
-  const DrawFont* font = DrawFont::Find(d->font, d->fontSize);
-  const float average = static_cast<float>(d->fontSize) * 0.55f; // without a font: a fair guess
+  const DrawFont* font = DrawFont::Find(d->font, d->ShownFontSize());
+  const float average = static_cast<float>(d->ShownFontSize()) * 0.55f; // without a font: a fair guess
   lines_ = Wrap(text, width, [&](const std::string& s) {
     return font ? font->Measure(s) : average * static_cast<float>(s.size());
   });

@@ -29,7 +29,7 @@ class Text : public Widget {
 public:
   std::string text;
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
-  // Pixel height of a line.
+  // Height of a line in interface pixels.
   int fontSize = 14;
   // Font resource name; empty: the game's default font.
   std::string font;
@@ -37,6 +37,9 @@ public:
 
   // For scene-bound events (an input field's value shown live, for example).
   void SetText(std::string value) { text = std::move(value); }
+  // The size the font is drawn at on this screen: fontSize times the interface scale, in whole
+  // screen pixels (at least 1).
+  int ShownFontSize() const;
 
   static void Describe(engine::TypeBuilder<Text>& t);
 };

@@ -62,7 +62,8 @@ void UiPainter::PaintFocusRing(engine::Engine& engine, DrawList& out) {
   if (!navigator) return;
   const Rect r = navigator->FocusRect();
   if (r.Width() <= 0.0f || r.Height() <= 0.0f) return;
-  constexpr float kGap = 3.0f, kWidth = 4.0f;
+  const float scale = UiScreen::ScaleOf(engine);
+  const float kGap = 3.0f * scale, kWidth = std::round(4.0f * scale);
   const glm::vec4 colour{1.0f, 0.85f, 0.2f, 1.0f};
   const glm::vec2 lo = r.min - glm::vec2(kGap + kWidth), hi = r.max + glm::vec2(kGap + kWidth);
   out.Quad({}, lo, {hi.x, lo.y + kWidth}, {0, 0}, {1, 1}, colour);
@@ -157,7 +158,7 @@ void UiPainter::PaintImage(const Image& image, glm::vec4 tint, DrawList& out) {
       }
     } else if (image.border > 0.0f) {
       // Corners kept at their size (at most half the rect), edges and middle stretched.
-      const glm::vec2 b = glm::min(glm::vec2(image.border), r.Size() * 0.5f);
+      const glm::vec2 b = glm::min(glm::vec2(image.border * UiScreen::ScaleOf(image.GetEngine())), r.Size() * 0.5f);
       const float bu = std::clamp(image.borderUv, 0.0f, 0.5f);
       const float xs[4] = {r.min.x, r.min.x + b.x, r.max.x - b.x, r.max.x};
       const float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.y, r.max.y};
@@ -193,7 +194,7 @@ void UiPainter::PaintImage(const Image& image, glm::vec4 tint, DrawList& out) {
 }
 
 void UiPainter::PaintText(const Text& text, glm::vec4 tint, DrawList& out, bool caret) {
-  const DrawFont* font = DrawFont::Find(text.font, text.fontSize);
+  const DrawFont* font = DrawFont::Find(text.font, text.ShownFontSize());
   if (!font) return;
   const Rect r = text.ScreenRect();
   const glm::vec4 color = text.color * tint;
@@ -224,7 +225,7 @@ void UiPainter::PaintText(const Text& text, glm::vec4 tint, DrawList& out, bool 
   }
   // Half a second on, half off, in real time (it blinks on the pause screen too).
   if (caret && std::fmod(engine::Time::RealNow(), 1.0) < 0.5) {
-    const float w = std::max(1.0f, std::round(static_cast<float>(text.fontSize) / 12.0f));
+    const float w = std::max(1.0f, std::round(static_cast<float>(text.ShownFontSize()) / 12.0f));
     out.Quad({}, {penX + 1, baseline + font->Descent()}, {penX + 1 + w, baseline + font->Ascent()}, {0, 0}, {1, 1}, color);
   }
 }

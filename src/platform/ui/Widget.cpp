@@ -15,7 +15,8 @@ Rect Widget::ParentRect() const {
 Rect Widget::ScreenRect() const {
   const Rect parent = ParentRect();
   const glm::vec2 size = parent.Size();
-  return {parent.min + size * anchorMin + offsetMin, parent.min + size * anchorMax + offsetMax};
+  const float scale = UiScreen::ScaleOf(GetEngine());
+  return {parent.min + size * anchorMin + offsetMin * scale, parent.min + size * anchorMax + offsetMax * scale};
 }
 
 glm::vec2 Widget::ScreenPosition() const {
@@ -24,7 +25,7 @@ glm::vec2 Widget::ScreenPosition() const {
 }
 
 void Widget::SetSize(glm::vec2 size) {
-  const glm::vec2 grow = size - Size();
+  const glm::vec2 grow = (size - Size()) / UiScreen::ScaleOf(GetEngine());
   offsetMin -= grow * pivot;
   offsetMax += grow * (glm::vec2(1.0f) - pivot);
 }

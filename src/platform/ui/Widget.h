@@ -10,6 +10,9 @@
 //   min = parent.min + parent.size * anchorMin + offsetMin
 //   max = parent.min + parent.size * anchorMax + offsetMax
 //
+// Offsets are interface pixels: times the screen's interface scale (UiScreen::Scale, 1 unless
+// the screen has a reference size).
+//
 // Equal anchors give a fixed-size box pinned to one point of the parent; anchors (0, 0)-(1, 1)
 // with zero offsets (the default) fill the parent. The pivot (fractions of the widget's own
 // rect) is the point that stays put when the size changes, and the widget's screen position.
@@ -44,7 +47,8 @@ public:
   // The pivot point on screen.
   glm::vec2 ScreenPosition() const;
   glm::vec2 Size() const { return ScreenRect().Size(); }
-  // Resizes about the pivot by moving the offsets (stretched anchors included).
+  // Resizes about the pivot by moving the offsets (stretched anchors included); `size` in screen
+  // pixels.
   void SetSize(glm::vec2 size);
 
   static void Describe(engine::TypeBuilder<Widget>& t) { DescribeLayout(t); }

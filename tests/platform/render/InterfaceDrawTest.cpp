@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiScreen.h"
 #include "platform/ui/UiInput.h"
 #include "support/TempAssets.h"
 
@@ -31,6 +32,12 @@ public:
 
 class InterfaceDrawTest : public RenderFixture {
 protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    // The window is tiny: its pixels are interface pixels, so sizes here read as drawn.
+    if (!IsSkipped()) ui::UiScreen::Of(Engine()).SetReferenceSize({0, 0});
+  }
+
   // A widget of type W filling the given fractions of the screen.
   template <class W>
   W* Place(const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax, engine::Object* parent = nullptr) {

@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 
+#include <cmath>
+
+#include "platform/ui/Text.h"
 #include "platform/ui/UiScreen.h"
 
 namespace ui {
@@ -8,6 +11,7 @@ namespace {
 class WidgetLayoutTest : public UiFixture {};
 
 TEST_F(WidgetLayoutTest, AnchorsFollowTheScreenAndTheParentRect) {
+  UiScreen::Of(Engine()).SetReferenceSize({0, 0}); // offsets as screen pixels at every size
   // The panel is a 400 x 100 box pinned 20 px above the bottom centre; it sits under a plain
   // grouping object, which layout looks through.
   engine::Object* group = Make("Group");
@@ -66,6 +70,44 @@ TEST_F(WidgetLayoutTest, ResizingKeepsThePivotInPlace) {
     EXPECT_TRUE(SameRect(w->ScreenRect(), c.expected));
     EXPECT_EQ(w->ScreenPosition(), fixedPoint);
   }
+}
+
+// With a reference size the interface scales with the screen: a big or dense screen shows it
+// as the reference does (the same share of the screen, text as tall), in eighths, 0.5 to 4.
+TEST_F(WidgetLayoutTest, WithAReferenceSizeTheInterfaceScalesToTheScreen) {
+  UiScreen& screen = UiScreen::Of(Engine());
+  Widget* corner = Place<Widget>(Make("minimap"), {1, 1}, {1, 1}, {-216, -216}, {-16, -16});
+  Text* label = Place<Text>(Make("txtSpeed"), {0.5f, 0}, {0.5f, 0}, {-50, 10}, {50, 40});
+  label->fontSize = 20;
+  EXPECT_EQ(screen.ReferenceSize(), glm::vec2(1280, 720)); // the platform's setup lays out for 720p
+  screen.SetReferenceSize({0, 0});
+  EXPECT_EQ(screen.Scale(), 1.0f); // no reference: pixels are interface pixels
+  screen.SetSize({2560, 1440});
+  EXPECT_EQ(screen.Scale(), 1.0f);
+  screen.SetReferenceSize({1280, 720});
+  const struct {
+    glm::vec2 size;
+    float scale;
+  } cases[] = {
+      {{1280, 720}, 1.0f},  {{1600, 720}, 1.0f},  {{1024, 768}, 0.75f}, {{1920, 1080}, 1.5f},
+      {{2560, 1440}, 2.0f}, // a 1280 x 720 window on a screen of twice the density
+      {{2400, 1080}, 1.5f}, // a phone
+      {{300, 200}, 0.5f},   {{20000, 20000}, 4.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y);
+    screen.SetSize(c.size);
+    EXPECT_EQ(screen.Scale(), c.scale);
+    EXPECT_TRUE(SameRect(corner->ScreenRect(), {c.size - 216.0f * c.scale, c.size - 16.0f * c.scale}));
+    EXPECT_EQ(label->ShownFontSize(), static_cast<int>(std::lround(20.0f * c.scale)));
+  }
+  // Resizing works in screen pixels whatever the scale.
+  screen.SetSize({2560, 1440});
+  corner->SetSize({100, 60});
+  EXPECT_EQ(corner->Size(), glm::vec2(100, 60));
+  screen.SetReferenceSize({0, 0});
+  EXPECT_EQ(screen.Scale(), 1.0f);
+  screen.SetSize({1280, 720});
 }
 
 } // namespace
