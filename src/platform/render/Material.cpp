@@ -28,6 +28,7 @@ void Material::SetFloat(const std::string& property, float value) {
   floats_[property] = value;
   if (property == kReflect) reflect_ = value;
   if (property == kEmission) emission_ = value;
+  if (property == kMirror) mirror_ = value;
   ++version_;
 }
 

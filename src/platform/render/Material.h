@@ -7,8 +7,10 @@
 //
 // The renderer reads "_Color", "_MainTex" and two numbers: "_Reflect" (0..1, how much of the
 // sky a glossy surface mirrors: car paint's clear coat, glass) and "_Emission" (0..1, how much a
-// surface glows in its own colour whatever the light: lamps). Other names are kept for game
-// code to read back.
+// surface glows in its own colour whatever the light: lamps). "_Mirror" (0 or 1) marks a still
+// water surface, horizontal: drawn with moving ripples, mirroring the sky, and near enough at the
+// higher quality levels the scene too (see Renderer). Other names are kept for game code to
+// read back.
 
 #include <map>
 #include <memory>
@@ -27,6 +29,7 @@ public:
   static constexpr const char* kMainTex = "_MainTex";
   static constexpr const char* kReflect = "_Reflect";
   static constexpr const char* kEmission = "_Emission";
+  static constexpr const char* kMirror = "_Mirror";
 
   struct TextureSlot {
     std::shared_ptr<Texture> texture;
@@ -53,6 +56,7 @@ public:
   float GetFloat(const std::string& property) const;
   float Reflect() const { return reflect_; }
   float Emission() const { return emission_; }
+  bool Mirror() const { return mirror_ > 0.0f; }
 
   // Textures and their placement. Offset and scale of an unset texture property can be set
   // before the texture (a scrolling surface set up in any order).
@@ -78,6 +82,7 @@ private:
   TextureSlot mainTex_;
   float reflect_ = 0.0f;
   float emission_ = 0.0f;
+  float mirror_ = 0.0f;
   unsigned version_ = 0;
 };
 

@@ -46,6 +46,12 @@ namespace {
 
 constexpr int kMainTexUnit = 0;
 constexpr int kShadowUnit = 1;
+constexpr int kReflectionUnit = 2;
+// A water surface mirrors the scene while the camera is within this many metres of it; what
+// the mirror shows is the solid things within kMirrorShows metres of it, bigger than kMirrorSmallest.
+constexpr float kMirrorReach = 60.0f;
+constexpr float kMirrorShows = 90.0f;
+constexpr float kMirrorSmallest = 0.4f;
 // How far beyond the shadow sphere, towards the sun, casters are still caught (tall blocks).
 constexpr float kShadowReach = 150.0f;
 // The shadow map's focus moves in steps of this fraction of its radius, so the still casters'
@@ -69,6 +75,16 @@ struct Frustum {
   }
 };
 
+// `projection` with its near plane moved onto `plane` (world, kept side positive) as `view`
+// sees it, so nothing on the far side of the plane is drawn (an oblique near plane).
+glm::mat4 ClipToPlane(glm::mat4 projection, const glm::mat4& view, const glm::vec4& plane) {
+  const glm::vec4 c = glm::transpose(glm::inverse(view)) * plane;
+  const glm::vec4 q = glm::inverse(projection) * glm::vec4(c.x < 0 ? -1.0f : 1.0f, c.y < 0 ? -1.0f : 1.0f, 1.0f, 1.0f);
+  const glm::vec4 m = c * (2.0f / glm::dot(c, q));
+  for (int i = 0; i < 4; ++i) projection[i][2] = m[i] - projection[i][3];
+  return projection;
+}
+
 } // namespace
 
 Renderer::Renderer(Window& window) : Renderer(window, Options{}) {}
@@ -86,6 +102,7 @@ Renderer::~Renderer() {
   if (previousFrame_ && Window::ContextLive()) glDeleteSync(static_cast<GLsync>(previousFrame_));
   ReleaseSceneTarget();
   ReleaseHeldPicture();
+  ReleaseReflection();
 }
 
 bool Renderer::Setup() {
@@ -116,6 +133,16 @@ bool Renderer::Setup() {
   }
   smooth_->Use();
   smooth_->Set("uPicture", kMainTexUnit);
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    water_[mirrored] = std::make_unique<ShaderProgram>();
+    if (!water_[mirrored]->Build(ShaderSources::LitVertex(false, true, true).c_str(), ShaderSources::WaterFragment(mirrored).c_str())) {
+      error_ = std::string("water shader") + (mirrored ? ", mirrored" : "") + ": " + water_[mirrored]->Error();
+      return false;
+    }
+    water_[mirrored]->Use();
+    water_[mirrored]->Set("uMainTex", kMainTexUnit);
+    if (mirrored) water_[mirrored]->Set("uReflection", kReflectionUnit);
+  }
   sky_ = std::make_unique<ShaderProgram>();
   if (!sky_->Build(ShaderSources::SkyVertex(), ShaderSources::SkyFragment())) {
     error_ = "sky shader: " + sky_->Error();
@@ -248,6 +275,7 @@ void Renderer::Gather() {
     item.seeThrough = item.instance.tint.a < 0.999f;
     item.castShadows = r->castShadows && !item.seeThrough;
     item.glossy = material.Reflect() > 0.0f;
+    item.mirror = material.Mirror() && !item.seeThrough;
     item.instance.model = world;
     item.instance.uvTransform = glm::vec4(tex.offset, tex.scale);
     item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, material.Reflect(), material.Emission(), 0.0f);
@@ -499,11 +527,15 @@ void Renderer::WarmUp(glm::ivec2 size) {
   // copy of the still casters' shadow depth. 13 and 14: textured solid again, without and with
   // shadows, with a texture that does not blend its smaller levels (another sampler state). 15:
   // the smoothing pass. 16-21: the glossy programs (paint, glass), untextured solid, untextured
-  // see-through and textured solid, without shadows and then with them.
-  constexpr int kSteps = 22;
+  // see-through and textured solid, without shadows and then with them. 22 and 23: the water
+  // surfaces, mirroring the sky and mirroring the scene (with shadows on only, as the mirror
+  // is drawn only then).
+  constexpr int kSteps = 24;
   auto skipped = [shadows, smooth](int step) {
     if (step < 8 && (step & 3) == 3) return true;
     if (step == 15) return !smooth;
+    if (step == 22) return false;
+    if (step == 23) return !shadows;
     if (step >= 16) return !shadows && step >= 19;
     return !shadows && ((step >= 4 && step < 8) || step == 8 || step == 12 || step == 14);
   };
@@ -544,7 +576,7 @@ void Renderer::WarmUp(glm::ivec2 size) {
   shadowMap_->SetSoft(QualitySettings::SoftShadows());
   const Stats counted = building_;
   const bool glossy = step >= 16;
-  const bool textured = (step < 8 && (step & 2) != 0) || (step >= 13 && step < 16) || (glossy && (step - 16) % 3 == 2);
+  const bool textured = (step < 8 && (step & 2) != 0) || (step >= 13 && step < 16) || (glossy && step < 22 && (step - 16) % 3 == 2) || step >= 22;
   Item item{};
   item.mesh = warmMesh_.get();
   item.glossy = glossy;
@@ -587,8 +619,8 @@ void Renderer::WarmUp(glm::ivec2 size) {
       glDrawArrays(GL_TRIANGLES, 0, 3); // the scissor keeps every pixel
       glBindVertexArray(0);
     } else {
-      const bool withShadows = step == 14 || (step >= 4 && step < 8) || step >= 19;
-      const bool seeThrough = (step < 8 && (step & 1) != 0) || (glossy && (step - 16) % 3 == 1);
+      const bool withShadows = step == 14 || (step >= 4 && step < 8) || (step >= 19 && step < 22);
+      const bool seeThrough = (step < 8 && (step & 1) != 0) || (glossy && step < 22 && (step - 16) % 3 == 1);
       glDepthFunc(GL_LESS);
       if (seeThrough) {
         glEnable(GL_BLEND);
@@ -598,6 +630,10 @@ void Renderer::WarmUp(glm::ivec2 size) {
       if (withShadows) shadowMap_->BindTexture(kShadowUnit);
       ShaderProgram* lit[4];
       for (int i = 0; i < 4; ++i) lit[i] = lit_[withShadows][i & 1][i >> 1].get();
+      if (step >= 22) {
+        for (ShaderProgram*& program : lit) program = water_[step - 22].get();
+        if (step == 23) warmTexture_->Bind(kReflectionUnit); // stands in for the mirrored picture
+      }
       DrawBatches(order_, false, lit);
       glDisable(GL_BLEND);
     }
@@ -755,6 +791,9 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   const auto solidEnd = std::partition(order_.begin(), order_.end(), [this](std::uint32_t i) { return !items_[i].seeThrough; });
   seeThrough_.assign(solidEnd, order_.end());
   order_.erase(solidEnd, order_.end());
+  const auto mirrorsAt = std::partition(order_.begin(), order_.end(), [this](std::uint32_t i) { return !items_[i].mirror; });
+  mirrors_.assign(mirrorsAt, order_.end());
+  order_.erase(mirrorsAt, order_.end());
   std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
     const Item &x = items_[a], &y = items_[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
@@ -771,6 +810,16 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   const glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
   const glm::vec3 towardsSun = sun ? -sun->Direction() : glm::vec3(0, 1, 0);
   const float fogSpan = std::max(env.fogEnd - env.fogStart, 1e-3f);
+  const LitLight light{glm::normalize(towardsSun), sunColor, ambient, groundAmbient, env.fogColor,
+                       glm::vec3(env.fogStart, 1.0f / fogSpan, env.fog ? 1.0f : 0.0f), env.skyColor};
+  const glm::mat4 projection = camera.ProjectionMatrix(static_cast<float>(extent.x) / static_cast<float>(extent.y));
+  const bool mirrored = !mirrors_.empty() && DrawReflection(camera, extent, projection, light);
+  if (mirrored) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glViewport(origin.x, origin.y, extent.x, extent.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(origin.x, origin.y, extent.x, extent.y);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -802,6 +851,22 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   }
   if (shadowsThisPass_) shadowMap_->BindTexture(kShadowUnit);
   DrawBatches(order_, false, lit);
+  if (!mirrors_.empty()) {
+    ShaderProgram* water = water_[mirrored ? 1 : 0].get();
+    water->Use();
+    water->Set("uViewProjection", viewProjection);
+    water->Set("uCameraPosition", eye);
+    SetLight(*water, light);
+    water->Set("uTime", static_cast<float>(std::fmod(engine::Time::Now(), 3600.0)));
+    if (mirrored) {
+      water->Set("uViewportRect", glm::vec4(origin.x, origin.y, 1.0f / static_cast<float>(extent.x), 1.0f / static_cast<float>(extent.y)));
+      glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
+      glBindTexture(GL_TEXTURE_2D, reflectionColor_);
+    }
+    TextureLibrary::White()->Bind(kMainTexUnit); // an untextured surface reads white
+    ShaderProgram* programs[4] = {water, water, water, water};
+    DrawBatches(mirrors_, false, programs);
+  }
   if (sky) {
     // Behind everything solid: only the pixels still at the far plane pass.
     glDepthFunc(GL_LEQUAL);
@@ -831,6 +896,111 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
     glDisable(GL_BLEND);
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::SetLight(ShaderProgram& program, const LitLight& light) {
+  program.Set("uSunDirection", light.towardsSun);
+  program.Set("uSunColor", light.sunColor);
+  program.Set("uAmbient", light.ambient);
+  program.Set("uGroundAmbient", light.groundAmbient);
+  program.Set("uFogColor", light.fogColor);
+  program.Set("uFog", light.fog);
+  program.Set("uSkyColor", light.skyColor);
+}
+
+bool Renderer::DrawReflection(Camera& camera, glm::ivec2 extent, const glm::mat4& projection, const LitLight& light) {
+  if (!QualitySettings::ShadowsOn()) return false;
+  const std::uint32_t nearest = *std::min_element(mirrors_.begin(), mirrors_.end(),
+                                                  [this](std::uint32_t a, std::uint32_t b) { return distance_[a] < distance_[b]; });
+  const Item& water = items_[nearest];
+  const glm::vec3 eye = camera.GetTransform().Position();
+  const float height = (water.instance.model * glm::vec4(0.0f, water.mesh->BoundsMax().y, 0.0f, 1.0f)).y;
+  if (eye.y <= height + 0.05f || std::sqrt(distance_[nearest]) - water.sphere.w > kMirrorReach) return false;
+
+  const glm::ivec2 size = glm::max(extent / 4, glm::ivec2(16));
+  if (reflectionSize_ != size) {
+    ReleaseReflection();
+    glGenFramebuffers(1, &reflectionFramebuffer_);
+    glGenTextures(1, &reflectionColor_);
+    glGenRenderbuffers(1, &reflectionDepth_);
+    glBindTexture(GL_TEXTURE_2D, reflectionColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, reflectionDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, reflectionFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, reflectionColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, reflectionDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    if (!complete) {
+      ReleaseReflection();
+      return false;
+    }
+    reflectionSize_ = size;
+  }
+
+  // The world mirrored in the plane y = height, seen by the same camera; the near plane on the
+  // water, so nothing below it shows.
+  glm::mat4 mirror(1.0f);
+  mirror[1][1] = -1.0f;
+  mirror[3][1] = 2.0f * height;
+  const glm::mat4 view = camera.ViewMatrix() * mirror;
+  const glm::mat4 viewProjection = ClipToPlane(projection, view, glm::vec4(0.0f, 1.0f, 0.0f, -height)) * view;
+  const Frustum frustum(projection * view);
+  const glm::vec3 centre(water.sphere);
+  reflected_.clear();
+  for (std::uint32_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.seeThrough || item.mirror || item.sphere.w < kMirrorSmallest) continue;
+    const glm::vec3 d = glm::vec3(item.sphere) - centre;
+    const float reach = kMirrorShows + item.sphere.w;
+    if (glm::dot(d, d) > reach * reach || item.sphere.y + item.sphere.w < height || !frustum.Sees(item.sphere)) continue;
+    reflected_.push_back(i);
+  }
+  std::sort(reflected_.begin(), reflected_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const Item &x = items_[a], &y = items_[b];
+    return x.mesh != y.mesh ? x.mesh < y.mesh : x.texture < y.texture;
+  });
+
+  glBindFramebuffer(GL_FRAMEBUFFER, reflectionFramebuffer_);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f); // alpha 0: the sky goes there
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW); // mirrored: the outward faces wind the other way
+  glDisable(GL_BLEND);
+  ShaderProgram* lit[4];
+  for (int i = 0; i < 4; ++i) lit[i] = lit_[0][i & 1][i >> 1].get();
+  for (ShaderProgram* program : lit) {
+    program->Use();
+    program->Set("uViewProjection", viewProjection);
+    program->Set("uCameraPosition", glm::vec3(mirror * glm::vec4(eye, 1.0f)));
+    SetLight(*program, light);
+  }
+  DrawBatches(reflected_, false, lit);
+  glFrontFace(GL_CW);
+  ++building_.reflections;
+  return true;
+}
+
+void Renderer::ReleaseReflection() {
+  if (reflectionFramebuffer_ && Window::ContextLive()) {
+    glDeleteFramebuffers(1, &reflectionFramebuffer_);
+    glDeleteTextures(1, &reflectionColor_);
+    glDeleteRenderbuffers(1, &reflectionDepth_);
+  }
+  reflectionFramebuffer_ = reflectionColor_ = reflectionDepth_ = 0;
+  reflectionSize_ = glm::ivec2(0);
 }
 
 void Renderer::DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, ShaderProgram* const* lit) {

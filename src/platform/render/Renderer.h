@@ -23,6 +23,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/engine/EngineSystem.h"
@@ -58,6 +59,7 @@ public:
     long long triangles = 0;
     int cameras = 0;
     int interfaceDrawCalls = 0; // counted in drawCalls too
+    int reflections = 0;        // pictures of the scene mirrored in a water surface (see below)
   };
   // What the run has drawn so far: frames presented, and from the first frame to the last
   // the wall time, draw calls and triangles (for a frame-rate report at the end of a run), and
@@ -131,6 +133,7 @@ private:
     bool castShadows;
     bool seeThrough; // colour alpha below 1: blended after the solid items
     bool glossy;     // mirrors the sky (the material's "_Reflect" above 0)
+    bool mirror;     // a water surface ("_Mirror"): drawn after the solid items with the water shader
     Instance instance;
   };
 
@@ -153,6 +156,17 @@ private:
   void DrawBatches(const std::vector<std::uint32_t>& order, bool shadowPass, ShaderProgram* const* lit = nullptr);
   // The caster pass's state and program (the shadow map bound).
   void BeginShadowState();
+  // Water surfaces ("_Mirror" materials, horizontal): the nearest one in view, when the camera
+  // is above it within kMirrorReach and the shadow map is on (the higher quality levels), gets a
+  // picture of the scene mirrored in its plane, a quarter of the camera's size: the solid things
+  // near it that the mirrored view sees, without shadows or sky (the water shader puts the sky
+  // where nothing drew). False when none is drawn (the water then mirrors the sky alone).
+  struct LitLight {
+    glm::vec3 towardsSun, sunColor, ambient, groundAmbient, fogColor, fog, skyColor;
+  };
+  static void SetLight(ShaderProgram& program, const LitLight& light);
+  bool DrawReflection(Camera& camera, glm::ivec2 extent, const glm::mat4& projection, const LitLight& light);
+  void ReleaseReflection();
 
   // Warm-up, while a loading screen is up: one pipeline state of the scene passes a frame is
   // drawn with a triangle of no area into the target the scene will draw into. A software
@@ -181,6 +195,7 @@ private:
   std::unique_ptr<ShaderProgram> shadow_;
   std::unique_ptr<ShaderProgram> sky_;
   std::unique_ptr<ShaderProgram> smooth_; // anti-aliasing: see ShaderSources
+  std::unique_ptr<ShaderProgram> water_[2]; // water surfaces by [mirrored]: see ShaderSources
   unsigned emptyVertexArray_ = 0; // the sky's triangle needs no vertex data
   std::unique_ptr<ShadowMap> shadowMap_;
   std::unique_ptr<Environment> defaultEnvironment_;
@@ -198,6 +213,9 @@ private:
   std::vector<Item> items_;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> seeThrough_; // this camera's see-through items, far to near
+  std::vector<std::uint32_t> mirrors_, reflected_; // this camera's water surfaces; what their mirror shows
+  unsigned reflectionFramebuffer_ = 0, reflectionColor_ = 0, reflectionDepth_ = 0;
+  glm::ivec2 reflectionSize_{0};
   std::vector<float> distance_; // squared, from the camera being drawn
   std::vector<Instance> upload_;
   // Shadow casters: when each last moved, and the still ones whose depth the shadow map keeps

@@ -83,6 +83,13 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;            // start, 1 / (end - start), on (1) or off (0)
 uniform vec3 uSkyColor;       // overhead, for what glossy surfaces mirror
+#ifdef WATER
+uniform float uTime;          // seconds, for the ripples
+#endif
+#ifdef MIRROR
+uniform sampler2D uReflection; // the scene mirrored in the water's plane, as this camera sees it
+uniform vec4 uViewportRect;    // the camera's viewport in pixels: origin (xy), 1 / size (zw)
+#endif
 
 out vec4 fragColor;
 
@@ -109,6 +116,14 @@ void main() {
   vec4 albedo = vColor; // no texture, no fetch: most of the city is plain colour
 #endif
   vec3 n = normalize(vNormal);
+#ifdef WATER
+  // Ripples: three small waves crossing, their slopes tilting the surface's normal.
+  vec2 q = vWorld.xz;
+  vec2 slope = vec2(0.9, 0.5) * cos(dot(q, vec2(0.9, 0.5)) * 3.1 + uTime * 2.2);
+  slope += vec2(-0.4, 1.0) * cos(dot(q, vec2(-0.4, 1.0)) * 4.3 + uTime * 2.9);
+  slope += vec2(0.7, -0.8) * (0.5 * cos(dot(q, vec2(0.7, -0.8)) * 7.7 + uTime * 4.1));
+  n = normalize(n + vec3(slope.x, 0.0, slope.y) * 0.07);
+#endif
   float diffuse = max(dot(n, uSunDirection), 0.0);
 #ifdef SHADOWS
   if (vLight.w > 0.5 && diffuse > 0.0) diffuse *= Sunlight();
@@ -127,8 +142,17 @@ void main() {
     vec3 r = reflect(-v, n);
     float facing = 1.0 - max(dot(n, v), 0.0);
     float f2 = facing * facing;
+#ifdef WATER
+    float mirrored = vSurface.x * (0.35 + 0.65 * f2 * facing); // water mirrors more head-on
+#else
     float mirrored = vSurface.x * (0.12 + 0.88 * f2 * f2 * facing);
+#endif
     vec3 sky = r.y >= 0.0 ? mix(uFogColor, uSkyColor, sqrt(r.y)) : mix(uFogColor, uGroundAmbient * 0.45, min(-r.y * 6.0, 1.0));
+#ifdef MIRROR
+    // The mirrored scene where it drew (alpha 1), the sky where it did not; the ripples shift it.
+    vec4 scene = texture(uReflection, (gl_FragCoord.xy - uViewportRect.xy) * uViewportRect.zw + n.xz * 0.05);
+    sky = mix(sky, scene.rgb, scene.a);
+#endif
     float s = max(dot(r, uSunDirection), 0.0);
     float s4 = s * s * s * s, s16 = s4 * s4 * s4 * s4;
     color = mix(color, Linear(sky), mirrored) + sun * (s16 * s16 * s16 * min(diffuse * 4.0, 1.0) * vSurface.x * 2.0);
@@ -160,6 +184,10 @@ std::string ShaderSources::LitVertex(bool shadows, bool textured, bool glossy) {
 }
 std::string ShaderSources::LitFragment(bool shadows, bool textured, bool glossy) {
   return Variant(kLitFragment, shadows, textured, glossy);
+}
+
+std::string ShaderSources::WaterFragment(bool mirrored) {
+  return std::string("#define WATER 1\n") + (mirrored ? "#define MIRROR 1\n" : "") + Variant(kLitFragment, false, true, true);
 }
 
 const char* ShaderSources::SkyVertex() {

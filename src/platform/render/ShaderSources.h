@@ -9,6 +9,11 @@
 //         glass (GLOSSY), so untextured, matt meshes and frames without shadows pay nothing for
 //         them (a software rasteriser spends most of a frame in these shaders, and runs both
 //         sides of a branch).
+// Water:  the glossy lit body, textured, without shadows, for "_Mirror" surfaces (WATER):
+//         moving ripples tilt the normal, and the sky's gradient is mirrored; the mirrored variant
+//         (MIRROR) mirrors the picture of the scene drawn in the water's plane instead where it
+//         has one, looked up where the pixel lies in the camera's viewport, shifted by the
+//         ripples. Drawn with the lit vertex shader (textured, glossy, no shadows).
 // Sky:    one triangle over the picture at the far plane: the horizon-to-zenith gradient with
 //         the sun's glow and disc (drawn after the solid scene, so it shades only sky pixels).
 // Shadow: instanced meshes into the sun's depth map.
@@ -29,6 +34,7 @@ class ShaderSources {
 public:
   static std::string LitVertex(bool shadows, bool textured, bool glossy);
   static std::string LitFragment(bool shadows, bool textured, bool glossy);
+  static std::string WaterFragment(bool mirrored);
   static const char* SkyVertex();
   static const char* SkyFragment();
   static const char* ShadowVertex();

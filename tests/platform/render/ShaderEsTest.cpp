@@ -75,6 +75,9 @@ TEST(ShaderSources, CompileAndLinkAsGlslEs300) {
                                 (glossy ? " glossy" : ""),
                             ShaderSources::LitVertex(shadows, textured, glossy),
                             ShaderSources::LitFragment(shadows, textured, glossy)});
+  for (bool mirrored : {false, true})
+    programs.push_back({std::string("water") + (mirrored ? " mirrored" : ""), ShaderSources::LitVertex(false, true, true),
+                        ShaderSources::WaterFragment(mirrored)});
   for (const auto& p : programs) {
     SCOPED_TRACE(p.name);
     const GLuint program = createProgram();
