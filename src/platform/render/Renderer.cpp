@@ -59,6 +59,8 @@ constexpr float kShadowReach = 150.0f;
 constexpr float kShadowStep = 0.125f;
 // A caster that has not moved for this many frames counts as still.
 constexpr std::uint64_t kStillFrames = 30;
+// Frames of a new scene the automatic render scale leaves out (its start-ups and first uploads).
+constexpr long long kSettleFrames = 30;
 
 // The six planes of a view-projection (normals inward, normalised).
 struct Frustum {
@@ -103,6 +105,11 @@ Renderer::~Renderer() {
   ReleaseSceneTarget();
   ReleaseHeldPicture();
   ReleaseReflection();
+  if (warmFramebuffer_ && Window::ContextLive()) {
+    glDeleteFramebuffers(1, &warmFramebuffer_);
+    glDeleteTextures(1, &warmColor_);
+    glDeleteRenderbuffers(1, &warmDepth_);
+  }
 }
 
 bool Renderer::Setup() {
@@ -331,7 +338,7 @@ void Renderer::Render() {
   }
   if (ready_ && engine::Engine::HasCurrent() && engine::Engine::Current().Scenes().BackgroundLoadPending()) {
     WarmUp(size);
-    WarmInterface();
+    WarmInterface(size);
   }
 
   std::vector<Camera*> cameras = Camera::EnabledByDepth();
@@ -384,8 +391,12 @@ void Renderer::Render() {
 }
 
 glm::ivec2 Renderer::ChooseTarget(glm::ivec2 size, float scale) {
-  const glm::ivec2 sceneSize =
-      scale < 0.999f ? glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1)) : size;
+  glm::ivec2 sceneSize = scale < 0.999f ? glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(2)) : size;
+  // A side of a power of two would make a software rasteriser compile the copy up to the window
+  // again (its texture sampling differs for such sizes): one pixel more, as the warm-up drew.
+  if (sceneSize != size)
+    for (int i = 0; i < 2; ++i)
+      if ((sceneSize[i] & (sceneSize[i] - 1)) == 0) ++sceneSize[i];
   // Smoothed only at full scale: a picture scaled up is soft already.
   target_ = sceneSize != size || QualitySettings::AntiAliasing() ? SceneTarget(sceneSize) : 0;
   return sceneSize;
@@ -510,79 +521,193 @@ void Renderer::BeginShadowState() {
   shadow_->Set("uLightViewProjection", lightViewProjection_);
 }
 
+Renderer::TextureKind Renderer::KindOf(const Texture& texture) {
+  const glm::ivec2 s = texture.Size();
+  TextureKind kind;
+  kind.potWidth = (s.x & (s.x - 1)) == 0;
+  kind.potHeight = (s.y & (s.y - 1)) == 0;
+  kind.smooth = texture.smooth;
+  kind.repeat = texture.repeat;
+  kind.blendMipLevels = texture.smooth && texture.blendMipLevels;
+  return kind;
+}
+
+void Renderer::AddTextureWarmJobs(const TextureKind& kind) {
+  if (!warmKinds_.insert(kind).second) return;
+  const bool shadows = (warmKey_ & 1) != 0;
+  for (const bool window : {false, true}) {
+    if (!(warmKey_ & (window ? 8 : 4))) continue;
+    // With shadows on the program without them draws the picture mirrored in water (after the
+    // one with them: the scene's first frames need that). Textured see-through is left out:
+    // nothing draws it. Glossy surfaces (paint, glass) are textured with a plain wrapped picture
+    // at most.
+    for (const bool withShadows : {true, false}) {
+      if (withShadows && !shadows) continue;
+      warmJobs_.push_back({WarmJob::Pass::Lit, window, withShadows, false, true, kind});
+      if (kind == TextureKind{}) warmJobs_.push_back({WarmJob::Pass::Lit, window, withShadows, false, true, kind, true});
+    }
+  }
+}
+
 void Renderer::WarmUp(glm::ivec2 size) {
-  // Into the picture the next scene's cameras draw into: the window's, or one of its own.
-  const glm::ivec2 sceneSize = ChooseTarget(size, QualitySettings::AutoRenderScale() ? scale_ : QualitySettings::RenderScale());
   const bool shadows = QualitySettings::ShadowsOn();
-  const bool smooth = target_ && sceneSize == size && QualitySettings::AntiAliasing();
-  const int key = (shadows ? 1 : 0) | (QualitySettings::SoftShadows() ? 2 : 0) | (target_ ? 4 : 0) | (smooth ? 8 : 0);
+  const bool smooth = QualitySettings::AntiAliasing();
+  const bool autoScale = QualitySettings::AutoRenderScale();
+  const bool full = QualitySettings::RenderScale() >= 0.999f;
+  // The scene is drawn into a picture of the renderer's own when smoothed or scaled (the
+  // automatic scale may scale it at any time), into the window's at full size unsmoothed.
+  const bool own = smooth || autoScale || !full;
+  const bool window = !smooth && full;
+  const int key = (shadows ? 1 : 0) | (QualitySettings::SoftShadows() ? 2 : 0) | (own ? 4 : 0) | (window ? 8 : 0) |
+                  (smooth ? 16 : 0) | (autoScale || !full ? 32 : 0);
   if (key != warmKey_) {
     warmKey_ = key;
-    warmStep_ = 0;
+    warmJobs_.clear();
+    warmKinds_.clear();
+    warmNext_ = 0;
+    // Untextured lit states, solid and see-through, the casters (drawn as a frame draws them:
+    // the still ones into their own depth, copied, then the moving ones) and the sky, for each
+    // framebuffer the scene may draw into, the one it starts in first.
+    for (const bool toWindow : {window, !window}) {
+      if (!(toWindow ? window : own)) continue;
+      for (const bool lit : {false, true}) {
+        if (lit && !shadows) continue;
+        if (lit && toWindow == window) warmJobs_.push_back({WarmJob::Pass::Casters});
+        for (const bool glossy : {false, true}) {
+          warmJobs_.push_back({WarmJob::Pass::Lit, toWindow, lit, false, false, {}, glossy});
+          warmJobs_.push_back({WarmJob::Pass::Lit, toWindow, lit, true, false, {}, glossy});
+        }
+      }
+      warmJobs_.push_back({WarmJob::Pass::Sky, toWindow});
+      // Water: mirroring the sky alone, and a picture of the scene (drawn with shadows on only).
+      warmJobs_.push_back({WarmJob::Pass::Water, toWindow});
+      if (shadows) warmJobs_.push_back({WarmJob::Pass::Water, toWindow, false, false, false, {}, false, true});
+    }
+    // The two copies of a held picture (HoldPicture, ShowHeldPicture), the smoothing pass and the
+    // scaled picture's copy up to the window.
+    warmJobs_.push_back({WarmJob::Pass::Hold});
+    warmJobs_.push_back({WarmJob::Pass::ShowHeld});
+    if (smooth) warmJobs_.push_back({WarmJob::Pass::Smooth});
+    if (autoScale || !full) warmJobs_.push_back({WarmJob::Pass::Blit});
+    // Textured states for wrapped pictures, mip levels blended or not, each side a power of two
+    // or not (pictures a scene makes as it starts are not in the library yet), and for 3D text
+    // (clamped); then for every other kind of texture the library holds, as they appear.
+    for (const bool blend : {true, false})
+      for (int pot = 3; pot >= 0; --pot) {
+        TextureKind kind;
+        kind.potWidth = (pot & 1) != 0;
+        kind.potHeight = (pot & 2) != 0;
+        kind.blendMipLevels = blend;
+        AddTextureWarmJobs(kind);
+      }
+    TextureKind text;
+    text.repeat = false;
+    AddTextureWarmJobs(text);
   }
-  // Steps 0-7: the lit programs [shadows][textured], solid and see-through; 8: the casters; 9:
-  // the sky; 10 and 11: the two copies of a held picture (HoldPicture, ShowHeldPicture). Those
-  // with shadows only when shadows are on. Textured see-through is left out: nothing draws it
-  // today, and its state alone compiles for ~100 ms, longer than any frame may take. 12: the
-  // copy of the still casters' shadow depth. 13 and 14: textured solid again, without and with
-  // shadows, with a texture that does not blend its smaller levels (another sampler state). 15:
-  // the smoothing pass. 16-21: the glossy programs (paint, glass), untextured solid, untextured
-  // see-through and textured solid, without shadows and then with them. 22 and 23: the water
-  // surfaces, mirroring the sky and mirroring the scene (with shadows on only, as the mirror
-  // is drawn only then).
-  constexpr int kSteps = 24;
-  auto skipped = [shadows, smooth](int step) {
-    if (step < 8 && (step & 3) == 3) return true;
-    if (step == 15) return !smooth;
-    if (step == 22) return false;
-    if (step == 23) return !shadows;
-    if (step >= 16) return !shadows && step >= 19;
-    return !shadows && ((step >= 4 && step < 8) || step == 8 || step == 12 || step == 14);
-  };
-  while (warmStep_ < kSteps && skipped(warmStep_)) ++warmStep_;
-  if (warmStep_ >= kSteps) return;
-  const int step = warmStep_++;
-  if (step == 15) {
+  if (warmNext_ >= warmJobs_.size())
+    for (const std::shared_ptr<Texture>& texture : TextureLibrary::All())
+      if (texture->Name().rfind("sprites/", 0) != 0) AddTextureWarmJobs(KindOf(*texture)); // sprites: WarmInterface
+  const Stats counted = building_;
+  const auto start = std::chrono::steady_clock::now();
+  while (warmNext_ < warmJobs_.size()) {
+    RunWarmJob(warmJobs_[warmNext_++], size);
+    // A job that took this long compiled something: the rest wait for the next frame.
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(4)) break;
+  }
+  building_ = counted;
+}
+
+unsigned Renderer::WarmTarget() {
+  if (warmFramebuffer_) return warmFramebuffer_;
+  // 6 by 6: neither side a power of two, like the scaled pictures (see ChooseTarget).
+  glGenFramebuffers(1, &warmFramebuffer_);
+  glGenTextures(1, &warmColor_);
+  glGenRenderbuffers(1, &warmDepth_);
+  glBindTexture(GL_TEXTURE_2D, warmColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 6, 6, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, warmDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 6, 6);
+  glBindFramebuffer(GL_FRAMEBUFFER, warmFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, warmColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, warmDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // The states are then compiled on first use, as without a warm-up.
+    glDeleteFramebuffers(1, &warmFramebuffer_);
+    glDeleteTextures(1, &warmColor_);
+    glDeleteRenderbuffers(1, &warmDepth_);
+    warmFramebuffer_ = warmColor_ = warmDepth_ = 0;
+  }
+  return warmFramebuffer_;
+}
+
+void Renderer::RunWarmJob(const WarmJob& job, glm::ivec2 size) {
+  using Pass = WarmJob::Pass;
+  switch (job.pass) {
+  case Pass::Hold:
+    // One pixel each way, a frame each (drawn over by this frame's clear).
+    HoldPicture(size, glm::ivec2(1));
+    holdNext_ = false;
+    glViewport(0, 0, size.x, size.y);
+    return;
+  case Pass::ShowHeld:
+    ShowHeldPicture(glm::ivec2(1), true);
+    glViewport(0, 0, size.x, size.y);
+    return;
+  case Pass::Smooth:
+    // Reads the full-size picture it reads when drawing.
+    if (!SceneTarget(size)) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
     Smooth(size);
     glDisable(GL_SCISSOR_TEST);
-    --building_.drawCalls;
     return;
-  }
-  if (step == 10 || step == 11) {
-    // One pixel each way, a frame each (drawn over by this frame's clear).
-    if (step == 10) {
-      HoldPicture(size, glm::ivec2(1));
-      holdNext_ = false;
-    } else {
-      ShowHeldPicture(glm::ivec2(1), true);
-    }
-    glViewport(0, 0, size.x, size.y);
+  case Pass::Blit:
+    // A few pixels of the small picture scaled up into the window's corner.
+    if (!WarmTarget()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, warmFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, 2, 2, 0, 0, 3, 3, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
+  default:
+    break;
   }
+  const unsigned framebuffer = job.window ? 0 : WarmTarget();
+  if (!job.window && !framebuffer) return;
+  if (job.mirrored && !WarmTarget()) return;
   if (!warmMesh_) {
     warmMesh_ = std::make_unique<Mesh>("warm-up");
     warmMesh_->Vertices().resize(3); // three corners in one place: nothing is rasterised
     warmMesh_->Indices() = {0, 1, 2};
     warmMesh_->Changed();
-    Bitmap pixels(4, 4);
-    warmTexture_ = std::make_shared<Texture>("warm-up", pixels);
-    warmTextureUnblended_ = std::make_shared<Texture>("warm-up", std::move(pixels));
-    warmTextureUnblended_->blendMipLevels = false;
   }
+  const bool shadows = (warmKey_ & 1) != 0;
   const int mapSize = options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize();
   if (shadows && mapSize != shadowMap_->Size() && !shadowMap_->Ensure(mapSize)) return;
   shadowMap_->SetSoft(QualitySettings::SoftShadows());
-  const Stats counted = building_;
-  const bool glossy = step >= 16;
-  const bool textured = (step < 8 && (step & 2) != 0) || (step >= 13 && step < 16) || (glossy && step < 22 && (step - 16) % 3 == 2) || step >= 22;
+  const Texture* texture = TextureLibrary::White().get();
+  if (job.textured) {
+    std::shared_ptr<Texture>& made = warmTextures_[job.texture];
+    if (!made) {
+      made = std::make_shared<Texture>("warm-up", Bitmap(job.texture.potWidth ? 4 : 3, job.texture.potHeight ? 4 : 3));
+      made->smooth = job.texture.smooth;
+      made->repeat = job.texture.repeat;
+      made->blendMipLevels = job.texture.blendMipLevels;
+      made->followsTextureLimit = false;
+    }
+    texture = made.get();
+  }
   Item item{};
   item.mesh = warmMesh_.get();
-  item.glossy = glossy;
-  item.texture = !textured                       ? TextureLibrary::White().get()
-                 : step >= 13 && step < 16 ? warmTextureUnblended_.get()
-                                                 : warmTexture_.get();
+  item.texture = texture;
+  item.glossy = job.glossy;
   item.sphere = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   item.instance.model = glm::mat4(1.0f);
   item.instance.tint = glm::vec4(1.0f);
@@ -590,27 +715,27 @@ void Renderer::WarmUp(glm::ivec2 size) {
   item.instance.flags = glm::vec4(1.0f, 0.0f, 0.0f, 0.0f);
   items_.assign(1, item);
   order_.assign(1, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(0, 0, 0, 0);
-  if (step == 8 || step == 12) {
-    if (step == 12) {
-      // The copy of the still casters' depth.
-      if (shadowMap_->BeginStillPass()) shadowMap_->BeginPassFromStill();
-      stillValid_ = false;
+  if (job.pass == Pass::Casters) {
+    if (shadowMap_->BeginStillPass()) {
+      BeginShadowState();
+      DrawBatches(order_, true);
+      shadowMap_->BeginPassFromStill();
     } else {
       shadowMap_->BeginPass();
     }
     BeginShadowState();
     DrawBatches(order_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    stillValid_ = false;
   } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    if (step == 9) {
+    if (job.pass == Pass::Sky) {
       glDepthFunc(GL_LEQUAL);
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
@@ -619,36 +744,38 @@ void Renderer::WarmUp(glm::ivec2 size) {
       glDrawArrays(GL_TRIANGLES, 0, 3); // the scissor keeps every pixel
       glBindVertexArray(0);
     } else {
-      const bool withShadows = step == 14 || (step >= 4 && step < 8) || (step >= 19 && step < 22);
-      const bool seeThrough = (step < 8 && (step & 1) != 0) || (glossy && step < 22 && (step - 16) % 3 == 1);
       glDepthFunc(GL_LESS);
-      if (seeThrough) {
+      if (job.seeThrough) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
-      if (withShadows) shadowMap_->BindTexture(kShadowUnit);
+      if (job.shadows) shadowMap_->BindTexture(kShadowUnit);
       ShaderProgram* lit[4];
-      for (int i = 0; i < 4; ++i) lit[i] = lit_[withShadows][i & 1][i >> 1].get();
-      if (step >= 22) {
-        for (ShaderProgram*& program : lit) program = water_[step - 22].get();
-        if (step == 23) warmTexture_->Bind(kReflectionUnit); // stands in for the mirrored picture
+      for (int i = 0; i < 4; ++i) lit[i] = lit_[job.shadows][i & 1][i >> 1].get();
+      if (job.pass == Pass::Water) {
+        // Drawn untextured (white), the mirrored picture read as a small clamped one.
+        for (ShaderProgram*& program : lit) program = water_[job.mirrored ? 1 : 0].get();
+        TextureLibrary::White()->Bind(kMainTexUnit);
+        if (job.mirrored) {
+          glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
+          glBindTexture(GL_TEXTURE_2D, warmColor_);
+        }
       }
       DrawBatches(order_, false, lit);
       glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    glDisable(GL_SCISSOR_TEST);
   }
-  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   items_.clear();
   order_.clear();
-  building_ = counted;
 }
 
-void Renderer::WarmInterface() {
+void Renderer::WarmInterface(glm::ivec2 size) {
   const nlohmann::json* data = engine::Engine::Current().Scenes().PendingSceneData();
   if (!data || !interface_) return;
   if (data != warmData_) {
@@ -686,10 +813,12 @@ void Renderer::WarmInterface() {
   while (warmInterfaceNext_ < warmInterface_.size() &&
          std::chrono::steady_clock::now() - start < std::chrono::milliseconds(6)) {
     const InterfaceWarm& w = warmInterface_[warmInterfaceNext_++];
+    // Made, uploaded and drawn once with nothing covered: the interface program's state for
+    // that kind of picture is compiled here rather than in the scene's first frame.
     if (!w.font) {
-      interface_->Prepare("sprites/" + w.name);
+      interface_->Warm("sprites/" + w.name, size);
     } else if (const ui::DrawFont* font = ui::DrawFont::Find(w.name, w.size)) {
-      interface_->Prepare(font->AtlasKey());
+      interface_->Warm(font->AtlasKey(), size);
     }
   }
 }
@@ -1082,11 +1211,14 @@ void Renderer::FrameEnd(double) {
     }
     glDisable(GL_BLEND);
   }
+  const bool firstOfScene = finishNext_;
+  finishNext_ = false;
   if (holding_) {
     // The new scene's interface was drawn only to make its fonts and pictures: the loading
     // screen goes over it.
     holding_ = false;
     ShowHeldPicture(size, holdStage_ == 2);
+    finishNext_ = holdStage_ == 2;
   } else if (!captureRequested_ && engine::Engine::HasCurrent() &&
              engine::Engine::Current().Scenes().BackgroundSwitchDue()) {
     HoldPicture(size, size);
@@ -1105,6 +1237,9 @@ void Renderer::FrameEnd(double) {
       if (captureWritten_) engine::Log::Debug("screenshot written: " + captureFile_->string());
     }
   }
+  // The new scene's first full picture is waited for here: left in flight, the next frame's
+  // draws stall on it piecemeal (measured: ~100 ms more than waiting for it at once).
+  if (firstOfScene) glFinish();
   window_.Swap();
   // At most one frame in flight: wait until the one before this is drawn. Without a display
   // to pace them (a software rasteriser, an offscreen surface) frames would queue up unseen,
@@ -1121,6 +1256,7 @@ void Renderer::FrameEnd(double) {
   if (totals_.frames == 0) firstPresent_ = now;
   ++totals_.frames;
   const int loads = engine::Engine::HasCurrent() ? engine::Engine::Current().Scenes().LoadCount() : 0;
+  const bool warming = engine::Engine::HasCurrent() && engine::Engine::Current().Scenes().BackgroundLoadPending();
   if (loads != sceneLoads_) {
     sceneLoads_ = loads;
     // A new scene's renderers: forget the old ones (an address may come back).
@@ -1134,7 +1270,14 @@ void Renderer::FrameEnd(double) {
   totals_.sceneSeconds = std::chrono::duration<double>(now - scenePresent_).count();
   if (totals_.frames > 1) {
     const double gap = std::chrono::duration<double>(now - lastPresent_).count();
-    AdjustScale(gap);
+    // Loading screens (warming up, loading in the background), the held pictures of a switch and
+    // a new scene's first frames are slow for reasons a smaller picture does not help: they do
+    // not count towards the automatic render scale.
+    if (warming || holdStage_ != 0 || totals_.sceneFrames <= kSettleFrames) {
+      slowSeconds_ = quickSeconds_ = 0;
+    } else {
+      AdjustScale(gap);
+    }
     if (gap > totals_.longestFrame) {
       totals_.longestFrame = gap;
       totals_.longestFrameAt = totals_.frames;

@@ -15,8 +15,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -168,14 +170,39 @@ private:
   bool DrawReflection(Camera& camera, glm::ivec2 extent, const glm::mat4& projection, const LitLight& light);
   void ReleaseReflection();
 
-  // Warm-up, while a loading screen is up: one pipeline state of the scene passes a frame is
-  // drawn with a triangle of no area into the target the scene will draw into. A software
-  // rasteriser compiles a state's shaders when it is first drawn with (~5-10 ms each); without
-  // this the next scene's first frame would pay for all of them at once.
+  // Warm-up, while a loading screen is up: the pipeline states the next scene's passes will use
+  // are drawn with a triangle of no area, each into a framebuffer of the kind the scene will draw
+  // into (the window's, the renderer's own picture, or both when the automatic render scale may
+  // switch between them). A software rasteriser compiles a state's shaders when it is first drawn
+  // with (~30-100 ms each, for each framebuffer format and each kind of texture sampled: power of
+  // two or not, wrapped or clamped, mip levels blended or not); without this the next scene's
+  // first frames would pay for all of them at once. Jobs run until one has taken a few
+  // milliseconds (it compiled something), so a frame pays for at most about one compile.
   void WarmUp(glm::ivec2 size);
+  struct TextureKind {
+    bool potWidth = true, potHeight = true, smooth = true, repeat = true, blendMipLevels = true;
+    auto operator<=>(const TextureKind&) const = default;
+  };
+  static TextureKind KindOf(const Texture& texture);
+  struct WarmJob {
+    enum class Pass { Lit, Casters, Sky, Water, Hold, ShowHeld, Smooth, Blit } pass;
+    bool window = false;  // into the window's framebuffer, else into a picture of the renderer's own
+    bool shadows = false; // the lit program with shadows
+    bool seeThrough = false;
+    bool textured = false;
+    TextureKind texture{};
+    bool glossy = false; // the lit program that mirrors the sky
+    bool mirrored = false; // water with a mirrored picture of the scene
+  };
+  void AddTextureWarmJobs(const TextureKind& kind);
+  void RunWarmJob(const WarmJob& job, glm::ivec2 size);
+  // A small picture with the formats of the scene target (colour texture, depth), for warming
+  // the states of the renderer's own picture before it is needed.
+  unsigned WarmTarget();
   // Also while a loading screen is up: the fonts and interface pictures the next scene's data
-  // names are made and uploaded, a few milliseconds' worth a frame.
-  void WarmInterface();
+  // names are made, uploaded and drawn with once (nothing covered), a few milliseconds' worth a
+  // frame.
+  void WarmInterface(glm::ivec2 size);
   // The picture of a frame after which a loading screen switches scenes is kept and shown in the
   // next two frames, the first while the new scene starts, the second while it only uploads what
   // it draws (its meshes, textures and interface fonts): the scene's build, its start-up and its
@@ -246,9 +273,12 @@ private:
   int nextOverlayId_ = 1;
 
   std::unique_ptr<Mesh> warmMesh_;
-  std::shared_ptr<Texture> warmTexture_, warmTextureUnblended_;
-  int warmKey_ = -1; // the state the warm-up ran for (shadows on, soft edges, target)
-  int warmStep_ = 0;
+  std::map<TextureKind, std::shared_ptr<Texture>> warmTextures_;
+  int warmKey_ = -1; // the settings the jobs below were made for (shadows, soft edges, targets)
+  std::vector<WarmJob> warmJobs_;
+  std::size_t warmNext_ = 0;
+  std::set<TextureKind> warmKinds_; // kinds of texture whose jobs are in the list
+  unsigned warmFramebuffer_ = 0, warmColor_ = 0, warmDepth_ = 0;
   struct InterfaceWarm {
     bool font; // a font at `size`, else the sprite `name`
     std::string name;
@@ -262,6 +292,7 @@ private:
   bool holdNext_ = false; // the picture just shown is shown again next frame
   bool holding_ = false;  // this frame shows the held picture
   int holdStage_ = 0;     // which of the two held frames this is (0: none)
+  bool finishNext_ = false; // the next frame is the new scene's first full one
 
   bool drewThisFrame_ = false;
   bool captureRequested_ = false;

@@ -39,6 +39,13 @@ void TextureLibrary::Add(const std::string& name, std::shared_ptr<Texture> textu
   Entries()[name] = std::move(texture);
 }
 
+std::vector<std::shared_ptr<Texture>> TextureLibrary::All() {
+  std::vector<std::shared_ptr<Texture>> all;
+  for (const auto& [name, texture] : Entries())
+    if (texture) all.push_back(texture);
+  return all;
+}
+
 const std::shared_ptr<Texture>& TextureLibrary::White() {
   static const std::shared_ptr<Texture> white = std::make_shared<Texture>("white", Bitmap(1, 1));
   return white;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Texture.h"
 
@@ -17,6 +18,8 @@ public:
   static std::shared_ptr<Texture> Find(const std::string& resourcePath);
   // Adds or replaces a texture under `name`.
   static void Add(const std::string& name, std::shared_ptr<Texture> texture);
+  // Every texture read or added so far (misses left out).
+  static std::vector<std::shared_ptr<Texture>> All();
   // A 1x1 white texture: what untextured materials draw with.
   static const std::shared_ptr<Texture>& White();
   // Forgets every texture read or added (tests, asset reloads). Live users keep theirs.

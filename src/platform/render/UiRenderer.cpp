@@ -101,6 +101,29 @@ void UiRenderer::BindTexture(const std::string& key) {
 
 void UiRenderer::Prepare(const std::string& key) { BindTexture(key); }
 
+void UiRenderer::Warm(const std::string& key, glm::ivec2 size) {
+  if (!program_ || !program_->Valid()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_->Use();
+  program_->Set("uScreenSize", glm::vec2(size));
+  BindTexture(key);
+  const ui::DrawVertex corners[3] = {}; // all in one place: nothing is covered
+  const std::uint32_t indices[3] = {0, 1, 2};
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
 int UiRenderer::Draw(const ui::DrawList& list, glm::ivec2 size) {
   if (list.Empty() || !program_ || !program_->Valid()) return 0;
   program_->Use();

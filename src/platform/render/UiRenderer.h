@@ -33,6 +33,10 @@ public:
   // Makes and uploads the picture a draw command names ("font:..." or a sprite) ahead of its
   // first draw.
   void Prepare(const std::string& key);
+  // Prepares `key` and draws with it once, covering nothing, in the state Draw draws in (into
+  // the window, blended): a software rasteriser compiles the program for that kind of picture
+  // there rather than at its first real draw.
+  void Warm(const std::string& key, glm::ivec2 size);
 
 private:
   // Binds the picture a draw command names to unit 0, making it on first use.
