@@ -16,7 +16,8 @@ void MeshRenderer::Describe(engine::TypeBuilder<MeshRenderer>& t) {
       .Field("color", &MeshRenderer::color)
       .Field("texture", &MeshRenderer::texture)
       .Field("castShadows", &MeshRenderer::castShadows)
-      .Field("receiveShadows", &MeshRenderer::receiveShadows);
+      .Field("receiveShadows", &MeshRenderer::receiveShadows)
+      .Field("drawLast", &MeshRenderer::drawLast);
 }
 
 MeshRenderer::~MeshRenderer() { Unlist(); }

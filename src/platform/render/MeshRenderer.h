@@ -4,6 +4,9 @@
 //   {"type": "MeshRenderer", "mesh": "Box", "material": "CarBody", "castShadows": true}
 //   {"type": "MeshRenderer", "mesh": "Plane", "color": [0.3, 0.3, 0.3, 1], "texture": "textures/road"}
 //
+// `drawLast`: solid, but drawn after every other solid renderer: for ground, which hides
+// nothing above it, so the parts of it that others cover fail the depth test unshaded.
+//
 // `mesh` names a library mesh (MeshLibrary). `material` names a shared material
 // (MaterialLibrary): every renderer naming it draws with its current values. Without one the
 // renderer has a material of its own whose "_Color" follows the `color` field and whose
@@ -34,6 +37,7 @@ public:
   std::string texture;
   bool castShadows = true;
   bool receiveShadows = true;
+  bool drawLast = false;
 
   ~MeshRenderer() override;
 

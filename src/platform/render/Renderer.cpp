@@ -283,6 +283,7 @@ void Renderer::Gather() {
     item.castShadows = r->castShadows && !item.seeThrough;
     item.glossy = material.Reflect() > 0.0f;
     item.mirror = material.Mirror() && !item.seeThrough;
+    item.drawLast = r->drawLast;
     item.instance.model = world;
     item.instance.uvTransform = glm::vec4(tex.offset, tex.scale);
     item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, material.Reflect(), material.Emission(), 0.0f);
@@ -914,9 +915,10 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
       order_.push_back(i);
     }
   building_.culled += static_cast<int>(items_.size() - order_.size());
-  // Solid ones by batch, and near to far inside a batch: hidden pixels then fail the depth test
-  // early, which is most of what a software rasteriser can save. See-through ones after them,
-  // far to near so nearer ones blend over farther ones (batches then only join neighbours).
+  // Solid ones by batch, the batches near to far by their nearest item and near to far inside
+  // each, ground last: hidden pixels then fail the depth test before they are shaded, which is
+  // most of what a software rasteriser can save. See-through ones after them, far to near so
+  // nearer ones blend over farther ones (batches then only join neighbours).
   const auto solidEnd = std::partition(order_.begin(), order_.end(), [this](std::uint32_t i) { return !items_[i].seeThrough; });
   seeThrough_.assign(solidEnd, order_.end());
   order_.erase(solidEnd, order_.end());
@@ -925,11 +927,33 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   order_.erase(mirrorsAt, order_.end());
   std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
     const Item &x = items_[a], &y = items_[b];
+    if (x.drawLast != y.drawLast) return y.drawLast;
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
     if (x.texture != y.texture) return x.texture < y.texture;
     if (x.glossy != y.glossy) return y.glossy;
     return distance_[a] < distance_[b];
   });
+  runs_.clear();
+  for (std::uint32_t start = 0, n = static_cast<std::uint32_t>(order_.size()); start < n;) {
+    const Item& head = items_[order_[start]];
+    std::uint32_t end = start + 1;
+    while (end < n) {
+      const Item& next = items_[order_[end]];
+      if (next.mesh != head.mesh || next.texture != head.texture || next.glossy != head.glossy ||
+          next.drawLast != head.drawLast)
+        break;
+      ++end;
+    }
+    runs_.push_back({head.drawLast, distance_[order_[start]], start, end});
+    start = end;
+  }
+  std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
+    if (a.last != b.last) return b.last;
+    return a.distance < b.distance;
+  });
+  byRun_.clear();
+  for (const Run& run : runs_) byRun_.insert(byRun_.end(), order_.begin() + run.begin, order_.begin() + run.end);
+  order_.swap(byRun_);
   std::sort(seeThrough_.begin(), seeThrough_.end(),
             [this](std::uint32_t a, std::uint32_t b) { return distance_[a] > distance_[b]; });
 

@@ -136,6 +136,7 @@ private:
     bool seeThrough; // colour alpha below 1: blended after the solid items
     bool glossy;     // mirrors the sky (the material's "_Reflect" above 0)
     bool mirror;     // a water surface ("_Mirror"): drawn after the solid items with the water shader
+    bool drawLast;   // solid ground: after the other solid items
     Instance instance;
   };
 
@@ -244,6 +245,13 @@ private:
   unsigned reflectionFramebuffer_ = 0, reflectionColor_ = 0, reflectionDepth_ = 0;
   glm::ivec2 reflectionSize_{0};
   std::vector<float> distance_; // squared, from the camera being drawn
+  struct Run {
+    bool last;
+    float distance; // its nearest item's
+    std::uint32_t begin, end;
+  };
+  std::vector<Run> runs_;            // this camera's solid batches, to order near to far
+  std::vector<std::uint32_t> byRun_; // order_ rearranged by them
   std::vector<Instance> upload_;
   // Shadow casters: when each last moved, and the still ones whose depth the shadow map keeps
   // (with their world matrices then) for the light's view it was drawn from.

@@ -504,6 +504,7 @@ void CityView::Rebuild() {
     m->Changed();
     auto* r = part("Street View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false);
     r->SetMesh(m);
+    r->drawLast = true; // most of it lies behind buildings, cars and props
     if (drawn && texture) r->texture = texture;
   };
 
