@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 #include <glm/common.hpp>
 
+#include "platform/render/BlockCompressor.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Window.h"
 
@@ -14,23 +15,32 @@ namespace render {
 
 namespace {
 
-// Whether the current context can make a texture's storage once for all its levels
-// (glTexStorage2D, core since 4.2 and in GLES 3.0). Then the driver allocates the whole
-// chain once instead of guessing from the first level and copying on the first draw.
-bool HasTextureStorage() {
+// What the current context offers textures: making a texture's storage once for all its levels
+// (glTexStorage2D, core since 4.2 and in GLES 3.0; the driver then allocates the whole chain
+// once instead of guessing from the first level and copying on the first draw), and sampling
+// block-compressed pictures (S3TC).
+struct Capabilities {
+  bool storage = false;
+  bool blocks = false;
+};
+
+const Capabilities& ContextCapabilities() {
   static std::uint32_t askedIn = 0;
-  static bool has = false;
+  static Capabilities has;
   if (askedIn == Window::ContextGeneration()) return has;
   askedIn = Window::ContextGeneration();
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  has = major > 4 || (major == 4 && minor >= 2);
+  has = Capabilities{};
+  has.storage = major > 4 || (major == 4 && minor >= 2);
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-  for (GLint i = 0; !has && i < count; ++i) {
+  for (GLint i = 0; i < count; ++i) {
     const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-    has = ext && std::strcmp(ext, "GL_ARB_texture_storage") == 0;
+    if (!ext) continue;
+    if (std::strcmp(ext, "GL_ARB_texture_storage") == 0) has.storage = true;
+    if (std::strcmp(ext, "GL_EXT_texture_compression_s3tc") == 0) has.blocks = true;
   }
   return has;
 }
@@ -101,7 +111,8 @@ void Texture::SetPixels(Bitmap pixels) {
 }
 
 void Texture::Upload() const {
-  const bool storage = HasTextureStorage();
+  const Capabilities& can = ContextCapabilities();
+  const bool storage = can.storage;
   if (glGeneration_ != Window::ContextGeneration()) gl_ = 0; // made under a context now gone
   // Storage made for all levels at once cannot be made again: a new size wants a new texture.
   if (gl_ && storage) glDeleteTextures(1, &gl_), gl_ = 0;
@@ -119,15 +130,26 @@ void Texture::Upload() const {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int levels = smooth ? LevelCount({level.Width(), level.Height()}) : 1;
   const bool white = WhiteOnly(level);
+  const bool blocks = compress && can.blocks && !white;
   const GLint swizzle[4] = {white ? GL_ONE : GL_RED, white ? GL_ONE : GL_GREEN, white ? GL_ONE : GL_BLUE,
                             white ? GL_RED : GL_ALPHA};
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
-  const GLenum inner = white ? GL_R8 : GL_RGBA8, format = white ? GL_RED : GL_RGBA;
+  const GLenum inner = blocks ? GL_COMPRESSED_RGB_S3TC_DXT1_EXT : white ? GL_R8 : GL_RGBA8;
+  const GLenum format = white ? GL_RED : GL_RGBA;
   // Level `i`'s texels (`b`) handed to GL in the texture's own format.
   auto put = [&](int i, const Bitmap& b) {
+    if (blocks) {
+      const std::vector<std::uint8_t> packed = BlockCompressor::Compress(b);
+      const auto size = static_cast<GLsizei>(packed.size());
+      if (storage)
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, b.Width(), b.Height(), inner, size, packed.data());
+      else
+        glCompressedTexImage2D(GL_TEXTURE_2D, i, inner, b.Width(), b.Height(), 0, size, packed.data());
+      return;
+    }
     const std::vector<std::uint8_t> alpha = white ? AlphaOf(b) : std::vector<std::uint8_t>();
     const void* texels = white ? static_cast<const void*>(alpha.data()) : b.Pixels().data();
     if (storage)

@@ -45,6 +45,9 @@ public:
   // Smooth sampling blends the two nearest mip levels (trilinear); off, it reads the nearest
   // level only: half the texel reads, for large surfaces a software rasteriser fills often.
   bool blendMipLevels = true;
+  // Opaque pictures only: kept block-compressed by the GL where it can sample such blocks (an
+  // eighth of the memory, some colour detail lost inside each 4x4 block; alpha is dropped).
+  bool compress = false;
   // Whether the master texture limit applies (not to text: glyphs halved are unreadable).
   bool followsTextureLimit = true;
 

@@ -432,6 +432,7 @@ void CityTextures::Ensure() {
       // Painted again for a new texture limit rather than kept: the GL texture holds them.
       kept[i] = std::make_shared<render::Texture>(kNames[i], [i] { return Paint(i); }, std::move(painted.pictures[i]));
       kept[i]->blendMipLevels = false;
+      kept[i]->compress = true; // opaque, and most of the city's texture memory
     }
   }
   for (int i = 0; i < kPictures; ++i) render::TextureLibrary::Add(kNames[i], kept[i]);
