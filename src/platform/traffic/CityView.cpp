@@ -433,12 +433,20 @@ void CityView::ShowNearProps(bool now) {
   const glm::vec3 eye = camera->GetTransform().Position();
   const float reach = PropDistance();
   const bool minors = PropMinorsShown();
-  for (const PropGroup& g : groups_) {
+  for (PropGroup& g : groups_) {
     engine::Object* o = g.object.Get();
     if (!o) continue;
     const float d = glm::length(glm::vec2(eye.x, eye.z) - g.centre) - g.radius;
     const bool show = d < reach;
     if (o->ActiveSelf() != show) o->SetActive(show);
+    // Parked cars near the camera as the game's lofted bodies, further off as boxes.
+    const bool nearCars = d < StreetProps::kParkedCarNear;
+    if (g.nearCars != nearCars) {
+      g.nearCars = nearCars;
+      for (const auto& [car, carPaint] : g.parked)
+        if (render::MeshRenderer* r = car.Get())
+          r->SetMesh(StreetProps::Get(nearCars ? StreetProps::Kind::ParkedCar : StreetProps::Kind::ParkedCarFar, carPaint));
+    }
     if (engine::Object* m = g.minor.Get(); m && m->ActiveSelf() != minors) m->SetActive(minors);
   }
   // Trees and parked cars cast shadows only where the quality level asks for them.
@@ -625,7 +633,7 @@ void CityView::Rebuild() {
       r->color = tint;
       // Thin things cast next to no shadow: only trees and cars pay for one, and only at the
       // quality level that asks for them (ShowNearProps follows a change of level).
-      const bool caster = shadows_ && (kind == StreetProps::Kind::Tree || kind == StreetProps::Kind::ParkedCar);
+      const bool caster = shadows_ && (kind == StreetProps::Kind::Tree || kind == StreetProps::Kind::ParkedCarFar);
       r->castShadows = caster && propShadows_;
       if (caster) propCasters_.emplace_back(o);
       r->SetMesh(StreetProps::Get(kind, variant));
@@ -643,7 +651,7 @@ void CityView::Rebuild() {
         minor = e.CreateObject("Block Props Small", self.GetScene());
         minor->GetTransform().SetParent(&group->GetTransform(), false);
         groups_.push_back({engine::Ref<engine::Object>(group), engine::Ref<engine::Object>(minor), outer.Center(),
-                           glm::length(outer.Size()) * 0.5f});
+                           glm::length(outer.Size()) * 0.5f, {}, false});
         const CityLayout::Block* block = layout.BlockAt(c, r);
         const bool built = block && block->use == CityLayout::BlockUse::Buildings;
         // The four sides: a corner, the way along, the way out to the road, the way traffic
@@ -685,9 +693,11 @@ void CityView::Rebuild() {
             if (h % 100 < 55) continue;
             const glm::vec2 at = on(t, -kerbToCar);
             if (!Free(keep, at, 10.0f)) continue;
-            auto* car = prop("Parked Car", StreetProps::Kind::ParkedCar, at, HeadingOf(side.traffic), glm::vec4(1.0f), 1.0f,
-                             0.0f, static_cast<int>((h >> 8) % StreetProps::kPaints));
+            const int carPaint = static_cast<int>((h >> 8) % StreetProps::kPaints);
+            auto* car = prop("Parked Car", StreetProps::Kind::ParkedCarFar, at, HeadingOf(side.traffic), glm::vec4(1.0f), 1.0f,
+                             0.0f, carPaint);
             car->SetSharedMaterial(paint);
+            groups_.back().parked.emplace_back(car, carPaint);
           }
         }
         // A traffic light at each corner, green for the column roads and red for the rows.

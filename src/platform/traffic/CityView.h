@@ -12,6 +12,7 @@
 // another, so each pixel of the ground is drawn once, and blocks out of view are culled whole.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -22,6 +23,9 @@
 
 namespace engine {
 class Object;
+}
+namespace render {
+class MeshRenderer;
 }
 
 namespace traffic {
@@ -60,6 +64,9 @@ private:
     engine::Ref<engine::Object> minor; // its benches and bins, under the group's object
     glm::vec2 centre;
     float radius;
+    // Its parked cars (renderer, paint): lofted bodies while the block is near, boxes beyond.
+    std::vector<std::pair<engine::Ref<render::MeshRenderer>, int>> parked;
+    bool nearCars = false;
   };
   City* FindCity() const;
   void Clear();

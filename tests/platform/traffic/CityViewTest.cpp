@@ -93,6 +93,19 @@ TEST(StreetProps, StandOnTheGroundAndCarsFitTheKerbStrip) {
   EXPECT_LT(car->BoundsMax().x - car->BoundsMin().x, 2.0f);
   EXPECT_GT(car->BoundsMax().z - car->BoundsMin().z, 3.8f);
   EXPECT_NE(car.get(), traffic::StreetProps::Get(Kind::ParkedCar, 0).get()); // a mesh per paint
+  // The parked cars are the game's lofted bodies in their paint: every shape stands on its
+  // wheels within the strip, and a body is more than a few boxes yet stays cheap to draw.
+  for (int paint = 0; paint < traffic::StreetProps::kPaints; ++paint) {
+    const auto& parked = traffic::StreetProps::Get(Kind::ParkedCar, paint);
+    SCOPED_TRACE(paint);
+    EXPECT_NEAR(parked->BoundsMin().y, 0.0f, 0.05f);
+    EXPECT_LT(parked->BoundsMax().x - parked->BoundsMin().x, 2.0f);
+    EXPECT_GT(parked->TriangleCount(), 300u);
+    EXPECT_LT(parked->TriangleCount(), 2500u);
+  }
+  EXPECT_GT(traffic::StreetProps::Get(Kind::ParkedCar, 3)->BoundsMax().y, 1.7f); // the SUV's tall roof
+  // Further off the same car is a handful of boxes.
+  EXPECT_LT(traffic::StreetProps::Get(Kind::ParkedCarFar, 3)->TriangleCount() * 3, traffic::StreetProps::Get(Kind::ParkedCar, 3)->TriangleCount());
   EXPECT_GT(traffic::StreetProps::Get(Kind::Lamp)->BoundsMax().z, 1.5f);     // the arm over the road
 }
 
