@@ -697,7 +697,9 @@ void Renderer::RunWarmJob(const WarmJob& job, glm::ivec2 size) {
   if (job.textured) {
     std::shared_ptr<Texture>& made = warmTextures_[job.texture];
     if (!made) {
-      made = std::make_shared<Texture>("warm-up", Bitmap(job.texture.potWidth ? 4 : 3, job.texture.potHeight ? 4 : 3));
+      // Coloured: a picture white wherever it shows goes up in another format (see Texture).
+      made = std::make_shared<Texture>("warm-up", Bitmap(job.texture.potWidth ? 4 : 3, job.texture.potHeight ? 4 : 3,
+                                                          {128, 128, 128, 255}));
       made->smooth = job.texture.smooth;
       made->repeat = job.texture.repeat;
       made->blendMipLevels = job.texture.blendMipLevels;

@@ -12,6 +12,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UiScreen.h"
+#include "platform/engine/SceneLoad.h"
+#include "platform/engine/SceneManager.h"
+#include "support/TempAssets.h"
 #include "support/TempDataFolder.h"
 
 namespace render {
@@ -328,6 +331,34 @@ TEST_F(RendererTest, RenderersSharingAMeshAndTextureGoOutInOneDrawCall) {
   EXPECT_LE(t.longestFrame, t.seconds);
   EXPECT_GE(t.longestFrameAt, 2);
   EXPECT_LE(t.longestFrameAt, t.frames);
+}
+
+TEST_F(RendererTest, WarmUpWhileASceneLoadsLeavesThePictureAsItIs) {
+  // Behind a loading screen the renderer draws every state the next scene may use with nothing
+  // covered, into the window and into a picture of its own, and draws the next scene's
+  // interface pictures once: none of it may show or leave a state the frame's drawing keeps.
+  testsupport::TempDataFolder dir;
+  testsupport::TempAssets assets(dir.path());
+  assets.Write("scenes/Next.json", R"({"objects": [{"name": "Canvas", "components": [
+      {"type": "Text", "text": "Go", "fontSize": 30}, {"type": "Image", "sprite": "plate"}]}]})");
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  QualitySettings::SetAutoRenderScale(true);
+  Camera* cam = MakeCamera("Main", {0, 6, -10}, {0, 0, 0});
+  MakeSun({50, 30, 0});
+  Shape("Crate", "Box", {-2, 1, 0}, glm::vec3(2), kRed);
+  MeshRenderer* ground = Shape("Ground", "Plane", {0, 0, 0}, glm::vec3(20), kWhite);
+  Bitmap stripes(3, 5, {0, 200, 0, 255}); // neither side a power of two
+  for (int x = 0; x < 3; ++x) stripes.Set(x, 2, {0, 0, 200, 255});
+  ground->MaterialInstance()->SetMainTexture(std::make_shared<Texture>("stripes", stripes));
+  const Bitmap before = Frame();
+  auto load = Engine().Scenes().LoadInBackground("Next");
+  ASSERT_TRUE(Engine().Scenes().BackgroundLoadPending());
+  for (int frame = 0; frame < 50; ++frame)
+    ASSERT_EQ(Frame().Pixels(), before.Pixels()) << "frame " << frame;
+  EXPECT_FLOAT_EQ(renderer_->RenderScale(), 1.0f) << "loading frames do not lower the automatic scale";
+  EXPECT_THAT(Color(before, PixelOf(*cam, {-2, 1, -1})), ::testing::Not(NearColor(kSky, 0.1f)));
+  load->SetAllowActivation(true);
+  headless_->Step();
 }
 
 TEST_F(RendererTest, ScreenshotWritesThePictureOfTheNextFrame) {
