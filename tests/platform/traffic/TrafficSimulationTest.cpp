@@ -20,6 +20,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -290,6 +291,11 @@ TEST(TrafficSimulation, CarsComeInBodyKindsAndPaintsWithADriverAndBrakeLights) {
     EXPECT_GT(Part(*car, "Driver")->GetComponent<render::MeshRenderer>()->GetMesh()->TriangleCount(), 0u);
     ASSERT_NE(Part(*car, "Glass"), nullptr);
     ASSERT_NE(Part(*car, "TailLights"), nullptr);
+    // A soft shadow patch the size of its body.
+    const auto* blob = car->GetObject().GetComponent<render::BlobShadow>();
+    ASSERT_NE(blob, nullptr);
+    EXPECT_GT(blob->size.y, blob->size.x);
+    EXPECT_GT(blob->size.x, 1.5f);
   }
   EXPECT_GE(kinds.size(), 4u);
   // Near the player the detailed look shows; the coarse one waits hidden.
