@@ -17,6 +17,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -444,8 +445,10 @@ void CityView::ShowNearProps(bool now) {
     if (g.nearCars != nearCars) {
       g.nearCars = nearCars;
       for (const auto& [car, carPaint] : g.parked)
-        if (render::MeshRenderer* r = car.Get())
+        if (render::MeshRenderer* r = car.Get()) {
           r->SetMesh(StreetProps::Get(nearCars ? StreetProps::Kind::ParkedCar : StreetProps::Kind::ParkedCarFar, carPaint));
+          if (auto* blob = r->GetObject().GetComponent<render::BlobShadow>()) blob->SetEnabled(nearCars);
+        }
     }
     if (engine::Object* m = g.minor.Get(); m && m->ActiveSelf() != minors) m->SetActive(minors);
   }
@@ -697,6 +700,11 @@ void CityView::Rebuild() {
             auto* car = prop("Parked Car", StreetProps::Kind::ParkedCarFar, at, HeadingOf(side.traffic), glm::vec4(1.0f), 1.0f,
                              0.0f, carPaint);
             car->SetSharedMaterial(paint);
+            // The dark ground under it (its shadow where the shadow map is off), while near.
+            auto* blob = car->GetObject().AddComponent<render::BlobShadow>();
+            blob->size = {1.85f, 4.5f};
+            blob->center = {0.0f, 0.09f, 0.0f};
+            blob->SetEnabled(false);
             groups_.back().parked.emplace_back(car, carPaint);
           }
         }
