@@ -17,7 +17,8 @@ void MeshRenderer::Describe(engine::TypeBuilder<MeshRenderer>& t) {
       .Field("texture", &MeshRenderer::texture)
       .Field("castShadows", &MeshRenderer::castShadows)
       .Field("receiveShadows", &MeshRenderer::receiveShadows)
-      .Field("drawLast", &MeshRenderer::drawLast);
+      .Field("drawLast", &MeshRenderer::drawLast)
+      .Field("shadowsOnly", &MeshRenderer::shadowsOnly);
 }
 
 MeshRenderer::~MeshRenderer() { Unlist(); }

@@ -6,6 +6,8 @@
 //
 // `drawLast`: solid, but drawn after every other solid renderer: for ground, which hides
 // nothing above it, so the parts of it that others cover fail the depth test unshaded.
+// `shadowsOnly`: not drawn, only its shadow cast (a plain stand-in for a detailed mesh's
+// shadow, which then casts none itself).
 //
 // `mesh` names a library mesh (MeshLibrary). `material` names a shared material
 // (MaterialLibrary): every renderer naming it draws with its current values. Without one the
@@ -38,6 +40,7 @@ public:
   bool castShadows = true;
   bool receiveShadows = true;
   bool drawLast = false;
+  bool shadowsOnly = false;
 
   ~MeshRenderer() override;
 

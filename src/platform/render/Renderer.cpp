@@ -284,6 +284,8 @@ void Renderer::Gather() {
     item.glossy = material.Reflect() > 0.0f;
     item.mirror = material.Mirror() && !item.seeThrough;
     item.drawLast = r->drawLast;
+    item.shadowsOnly = r->shadowsOnly;
+    if (item.shadowsOnly && !item.castShadows) continue;
     item.instance.model = world;
     item.instance.uvTransform = glm::vec4(tex.offset, tex.scale);
     item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, material.Reflect(), material.Emission(), 0.0f);
@@ -908,15 +910,18 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   order_.clear();
   distance_.resize(items_.size());
   const glm::vec3 eye = camera.GetTransform().Position();
+  int standIns = 0;
   for (std::uint32_t i = 0; i < items_.size(); ++i)
-    if (frustum.Sees(items_[i].sphere)) {
+    if (items_[i].shadowsOnly) {
+      ++standIns;
+    } else if (frustum.Sees(items_[i].sphere)) {
       const glm::vec3 d = glm::vec3(items_[i].sphere) - eye;
       distance_[i] = glm::dot(d, d);
       const float beyond = fogOut + items_[i].sphere.w;
       if (distance_[i] > beyond * beyond) continue;
       order_.push_back(i);
     }
-  building_.culled += static_cast<int>(items_.size() - order_.size());
+  building_.culled += static_cast<int>(items_.size() - order_.size()) - standIns;
   // Solid ones by batch, the batches near to far by their nearest item and near to far inside
   // each, ground last: hidden pixels then fail the depth test before they are shaded, which is
   // most of what a software rasteriser can save. See-through ones after them, far to near so
@@ -1111,7 +1116,7 @@ bool Renderer::DrawReflection(Camera& camera, glm::ivec2 extent, const glm::mat4
   reflected_.clear();
   for (std::uint32_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
-    if (item.seeThrough || item.mirror || item.sphere.w < kMirrorSmallest) continue;
+    if (item.seeThrough || item.mirror || item.shadowsOnly || item.sphere.w < kMirrorSmallest) continue;
     const glm::vec3 d = glm::vec3(item.sphere) - centre;
     const float reach = kMirrorShows + item.sphere.w;
     if (glm::dot(d, d) > reach * reach || item.sphere.y + item.sphere.w < height || !frustum.Sees(item.sphere)) continue;

@@ -137,6 +137,7 @@ private:
     bool glossy;     // mirrors the sky (the material's "_Reflect" above 0)
     bool mirror;     // a water surface ("_Mirror"): drawn after the solid items with the water shader
     bool drawLast;   // solid ground: after the other solid items
+    bool shadowsOnly; // casts its shadow, not drawn
     Instance instance;
   };
 

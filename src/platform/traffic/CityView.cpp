@@ -315,8 +315,30 @@ void RoofDetails(render::Mesh& m, const Mass& mass, float y, std::uint32_t h) {
   }
 }
 
-// One building of the layout into its block's mesh.
-void AddBuilding(render::Mesh& m, const CityLayout::Building& g, std::uint32_t h) {
+// The plain boxes a building's shadow is cast by: each mass's walls and top, the top one up to
+// its parapet (what stands on the roof casts onto the roof alone, unseen from the street).
+void AddCaster(render::Mesh& m, const std::vector<Mass>& masses, float floorHeight) {
+  constexpr float kParapet = 0.6f; // as Roof's rise
+  const glm::vec4 grey(0.5f, 0.5f, 0.5f, 1.0f);
+  for (std::size_t i = 0; i < masses.size(); ++i) {
+    const Mass& mass = masses[i];
+    const float y0 = static_cast<float>(mass.floor0) * floorHeight;
+    const float y1 = static_cast<float>(mass.floor1) * floorHeight + (i + 1 == masses.size() ? kParapet : 0.0f);
+    const glm::vec3 lo(mass.centre.x - mass.half.x, y0, mass.centre.y - mass.half.y);
+    const glm::vec3 hi(mass.centre.x + mass.half.x, y1, mass.centre.y + mass.half.y);
+    const auto q = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+      m.AddQuad({a, n, {0, 0}, grey}, {b, n, {1, 0}, grey}, {c, n, {1, 1}, grey}, {d, n, {0, 1}, grey});
+    };
+    q({lo.x, y0, lo.z}, {hi.x, y0, lo.z}, {hi.x, y1, lo.z}, {lo.x, y1, lo.z}, {0, 0, -1});
+    q({hi.x, y0, hi.z}, {lo.x, y0, hi.z}, {lo.x, y1, hi.z}, {hi.x, y1, hi.z}, {0, 0, 1});
+    q({lo.x, y0, hi.z}, {lo.x, y0, lo.z}, {lo.x, y1, lo.z}, {lo.x, y1, hi.z}, {-1, 0, 0});
+    q({hi.x, y0, lo.z}, {hi.x, y0, hi.z}, {hi.x, y1, hi.z}, {hi.x, y1, lo.z}, {1, 0, 0});
+    q({lo.x, y1, lo.z}, {hi.x, y1, lo.z}, {hi.x, y1, hi.z}, {lo.x, y1, hi.z}, {0, 1, 0});
+  }
+}
+
+// One building of the layout into its block's mesh, and its shadow's boxes into `casters`.
+void AddBuilding(render::Mesh& m, render::Mesh& casters, const CityLayout::Building& g, std::uint32_t h) {
   // Tall ones are more often glass, dark or concrete offices.
   const int style = g.height > 34.0f ? static_cast<int>(std::array{2, 5, 3, 2, 0, 1}[Mix(h) % 6])
                                      : static_cast<int>(Mix(h) % CityTextures::kStyles);
@@ -350,6 +372,7 @@ void AddBuilding(render::Mesh& m, const CityLayout::Building& g, std::uint32_t h
     Roof(m, mass, top, style, tint);
     if (i + 1 == masses.size()) RoofDetails(m, mass, top, h);
   }
+  AddCaster(casters, masses, floorHeight);
 }
 
 // --- Street furniture -------------------------------------------------------------------
@@ -592,24 +615,33 @@ void CityView::Rebuild() {
     ground(g.paint, nullptr);
   }
 
-  // Buildings: one mesh per square of blocks, textured from the facade atlas.
+  // Buildings: one mesh per square of blocks, textured from the facade atlas; their shadows
+  // cast by a mesh of plain boxes per square (a tenth of the triangles to draw again whenever
+  // the shadow map moves).
   std::uint32_t n = static_cast<std::uint32_t>(layout.seed);
-  std::vector<std::shared_ptr<render::Mesh>> houses(squares.size());
+  std::vector<std::shared_ptr<render::Mesh>> houses(squares.size()), casters(squares.size());
   for (const CityLayout::Block& b : layout.blocks) {
     if (b.buildings.empty() || b.column < 0 || b.row < 0 || b.column >= bx || b.row >= bz) continue;
     auto& m = houses[square(b.column, b.row)];
+    auto& c = casters[square(b.column, b.row)];
     if (!m) m = std::make_shared<render::Mesh>("CityBuildings");
+    if (!c) c = std::make_shared<render::Mesh>("CityBuildingShadows");
     for (const CityLayout::Building& g : b.buildings) {
-      AddBuilding(*m, g, Mix(++n * 2654435761U));
+      AddBuilding(*m, *c, g, Mix(++n * 2654435761U));
       ++buildings_;
     }
   }
-  for (auto& m : houses) {
-    if (!m) continue;
-    m->Changed();
-    auto* r = part("Building View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), shadows_);
-    r->SetMesh(m);
+  for (std::size_t i = 0; i < houses.size(); ++i) {
+    if (!houses[i]) continue;
+    houses[i]->Changed();
+    auto* r = part("Building View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false);
+    r->SetMesh(houses[i]);
     if (drawn) r->texture = CityTextures::kFacades;
+    if (!shadows_) continue;
+    casters[i]->Changed();
+    auto* shadow = part("Building Shadow", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), true);
+    shadow->SetMesh(casters[i]);
+    shadow->shadowsOnly = true;
   }
 
   // Street furniture along every block's sidewalk: lamps, trees, benches and bins; a traffic

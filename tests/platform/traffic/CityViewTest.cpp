@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -12,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/CityTextures.h"
@@ -42,10 +44,27 @@ TEST(CityView, DrawsGroundRoadsAndEveryBuildingWithoutColliders) {
   EXPECT_EQ(view->BuildingCount(), layout.BuildingCount());
   EXPECT_EQ(view->RoadCount(), layout.columns.size() + layout.rows.size());
   // The grass round the city; per square of 2 x 2 blocks its asphalt, paving and paint (and
-  // grass where it has some) and a mesh of its buildings; the ramps.
+  // grass where it has some), a mesh of its buildings and one of their shadows' boxes; the ramps.
   const std::size_t squares = static_cast<std::size_t>(((layout.BlocksX() + 1) / 2) * ((layout.BlocksZ() + 1) / 2));
   EXPECT_GE(view->PartCount(), 1 + 3 * squares + layout.ramps.size());
-  EXPECT_LE(view->PartCount(), 1 + 5 * squares + layout.ramps.size());
+  EXPECT_LE(view->PartCount(), 1 + 6 * squares + layout.ramps.size());
+  // The buildings' shadows come from the boxes alone: drawn, the detailed mesh casts none.
+  std::size_t houses = 0, shadows = 0;
+  for (auto* r : object->GetComponentsInChildren<render::MeshRenderer>(true)) {
+    const std::string& name = r->GetObject().Name();
+    if (name == "Building View") {
+      ++houses;
+      EXPECT_FALSE(r->castShadows);
+      EXPECT_FALSE(r->shadowsOnly);
+    } else if (name == "Building Shadow") {
+      ++shadows;
+      EXPECT_TRUE(r->castShadows && r->shadowsOnly);
+      ASSERT_TRUE(r->GetMesh());
+      EXPECT_GT(r->GetMesh()->TriangleCount(), 0u);
+    }
+  }
+  EXPECT_GT(houses, 0u);
+  EXPECT_EQ(shadows, houses);
   EXPECT_EQ(Count(*object, true), view->PartCount());
   EXPECT_EQ(Count(*object, false), colliders);
   // Nothing draws headless: no picture is painted or named.
