@@ -7,8 +7,10 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
+#include "platform/device/ProcessMemory.h"
 
 int main(int argc, char** argv) {
+  device::ProcessMemory::ReturnLargeBlocksWhenFreed(); // a long drive's heap stays its size
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const CommandLine cl = CommandLine::Parse(args, error);

@@ -1,6 +1,9 @@
 #include "platform/device/ProcessMemory.h"
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -27,6 +30,12 @@ ProcessMemory::Figures ProcessMemory::Parse(const std::string& statusText) {
     else if (key == "RssFile:") f.fileMB = mb;
   }
   return f;
+}
+
+void ProcessMemory::ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 ProcessMemory::Figures ProcessMemory::Now() {

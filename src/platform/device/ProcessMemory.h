@@ -15,6 +15,11 @@ public:
     double ownDataMB = 0.0;      // of that, anonymous memory: heap, stacks, driver buffers (RssAnon)
     double fileMB = 0.0;         // of that, pages of mapped files: code and libraries (RssFile)
   };
+  // Asks the C library to hand blocks of 256 KB and more straight back to the system when they
+  // are freed. glibc otherwise raises that bound to the size of each such block freed, after
+  // which large passing buffers (a driver's per-frame and upload buffers) come from the heap and
+  // leave it fragmented and larger over a long run. Call once, first thing in main.
+  static void ReturnLargeBlocksWhenFreed();
   // The figures now; each 0 where the system does not say (the peak falls back to getrusage).
   static Figures Now();
   // Reads the figures from the text of a /proc status file.
