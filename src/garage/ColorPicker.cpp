@@ -22,18 +22,21 @@ void ColorPicker::OnCreated() {
 void ColorPicker::OnGui() {
   const glm::vec2 screen = ui::UiScreen::SizeOf(GetEngine());
   const glm::vec2 anchor = ColorPicker_ForPos ? ColorPicker_ForPos->ScreenPosition() : glm::vec2(0.0f);
-  positionLeft = static_cast<int>(screen.x - anchor.x) - 780;
-  positionTop = static_cast<int>(screen.y - anchor.y) - 80;
+  // The picture and its place scale with the interface (1 at 1280x720).
+  const float scale = ui::UiScreen::ScaleOf(GetEngine());
+  positionLeft = static_cast<int>(screen.x - anchor.x - 780.0f * scale);
+  positionTop = static_cast<int>(screen.y - anchor.y - 80.0f * scale);
   if (!showPicker || !displayPicker_ || textureWidth <= 0 || textureHeight <= 0) return;
   const ui::Rect rect{glm::vec2(static_cast<float>(positionLeft), static_cast<float>(positionTop)),
-                      glm::vec2(static_cast<float>(positionLeft + textureWidth),
-                                static_cast<float>(positionTop + textureHeight))};
+                      glm::vec2(static_cast<float>(positionLeft) + static_cast<float>(textureWidth) * scale,
+                                static_cast<float>(positionTop) + static_cast<float>(textureHeight) * scale)};
   if (!ui::Gui::RepeatButton(rect, colorPicker)) return;
   // The pointer in screen pixels, origin at the bottom-left.
   const glm::vec2 pointer = ui::UiScreen::GuiToScreen(ui::Gui::PointerPosition(), screen.y);
   clickDown = true;
-  const int column = static_cast<int>(pointer.x) - positionLeft;
-  int row = static_cast<int>(pointer.y) - static_cast<int>(screen.y) + positionTop; // from the image's bottom
+  const int column = static_cast<int>(std::floor((pointer.x - static_cast<float>(positionLeft)) / scale));
+  // From the image's bottom.
+  int row = static_cast<int>(std::floor((pointer.y - screen.y + static_cast<float>(positionTop)) / scale));
   // Read with wrap-around, like a repeating texture.
   const int w = textureWidth, h = textureHeight;
   const int cx = ((column % w) + w) % w;

@@ -83,6 +83,22 @@ TEST(ColorPicker, PlacedFromItsAnchorPicksThePixelUnderAHeldPointer) {
   input.Press(screen(1090, 540.5f));
   h.Step(1);
   EXPECT_EQ(picker->setColor, cases[2].expected);
+  input.Release(screen(1090, 540.5f));
+  h.Step(1);
+
+  // On a screen of twice the density the picture is twice as big, at twice the distances: the
+  // bottom row's last colour is now two pixels square.
+  ui::UiScreen::Of(e).SetSize({2560, 1440});
+  ASSERT_EQ(ui::UiScreen::ScaleOf(e), 2.0f);
+  const auto dense = [](float guiX, float guiY) { return ui::UiScreen::GuiToScreen({guiX, guiY}, 1440); };
+  input.Press(dense(2200 + 7.5f, 1080 + 3.5f));
+  h.Step(1);
+  EXPECT_EQ(picker->positionLeft, 2200);
+  EXPECT_EQ(picker->positionTop, 1080);
+  EXPECT_EQ(picker->setColor, cases[1].expected);
+  input.Release(dense(2200 + 7.5f, 1080 + 3.5f));
+  h.Step(1);
+  ui::UiScreen::Of(e).SetSize({1280, 720});
   render::TextureLibrary::Forget();
 }
 
