@@ -532,6 +532,7 @@ Renderer::TextureKind Renderer::KindOf(const Texture& texture) {
   kind.smooth = texture.smooth;
   kind.repeat = texture.repeat;
   kind.blendMipLevels = texture.smooth && texture.blendMipLevels;
+  kind.compress = texture.compress;
   return kind;
 }
 
@@ -595,12 +596,14 @@ void Renderer::WarmUp(glm::ivec2 size) {
     // Textured states for wrapped pictures, mip levels blended or not, each side a power of two
     // or not (pictures a scene makes as it starts are not in the library yet), and for 3D text
     // (clamped); then for every other kind of texture the library holds, as they appear.
-    for (const bool blend : {true, false})
+    // Pictures that do not blend their mip levels (the city's) are block-compressed too, first.
+    for (const int sort : {0, 1, 2})
       for (int pot = 3; pot >= 0; --pot) {
         TextureKind kind;
         kind.potWidth = (pot & 1) != 0;
         kind.potHeight = (pot & 2) != 0;
-        kind.blendMipLevels = blend;
+        kind.blendMipLevels = sort == 2;
+        kind.compress = sort == 0;
         AddTextureWarmJobs(kind);
       }
     TextureKind text;
@@ -700,11 +703,13 @@ void Renderer::RunWarmJob(const WarmJob& job, glm::ivec2 size) {
     std::shared_ptr<Texture>& made = warmTextures_[job.texture];
     if (!made) {
       // Coloured: a picture white wherever it shows goes up in another format (see Texture).
-      made = std::make_shared<Texture>("warm-up", Bitmap(job.texture.potWidth ? 4 : 3, job.texture.potHeight ? 4 : 3,
+      // 12 texels: not a power of two, whole blocks for block compression.
+      made = std::make_shared<Texture>("warm-up", Bitmap(job.texture.potWidth ? 4 : 12, job.texture.potHeight ? 4 : 12,
                                                           {128, 128, 128, 255}));
       made->smooth = job.texture.smooth;
       made->repeat = job.texture.repeat;
       made->blendMipLevels = job.texture.blendMipLevels;
+      made->compress = job.texture.compress;
       made->followsTextureLimit = false;
     }
     texture = made.get();

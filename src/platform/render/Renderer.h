@@ -177,12 +177,12 @@ private:
   // into (the window's, the renderer's own picture, or both when the automatic render scale may
   // switch between them). A software rasteriser compiles a state's shaders when it is first drawn
   // with (~30-100 ms each, for each framebuffer format and each kind of texture sampled: power of
-  // two or not, wrapped or clamped, mip levels blended or not); without this the next scene's
+  // two or not, wrapped or clamped, mip levels blended or not, block-compressed or not); without this the next scene's
   // first frames would pay for all of them at once. Jobs run until one has taken a few
   // milliseconds (it compiled something), so a frame pays for at most about one compile.
   void WarmUp(glm::ivec2 size);
   struct TextureKind {
-    bool potWidth = true, potHeight = true, smooth = true, repeat = true, blendMipLevels = true;
+    bool potWidth = true, potHeight = true, smooth = true, repeat = true, blendMipLevels = true, compress = false;
     auto operator<=>(const TextureKind&) const = default;
   };
   static TextureKind KindOf(const Texture& texture);
