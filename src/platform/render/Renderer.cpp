@@ -609,6 +609,10 @@ void Renderer::WarmUp(glm::ivec2 size) {
     TextureKind text;
     text.repeat = false;
     AddTextureWarmJobs(text);
+    // White lettering on a see-through ground (3D text once its words are in) is kept as its
+    // alpha alone: another format again.
+    text.whiteOnly = true;
+    AddTextureWarmJobs(text);
   }
   if (warmNext_ >= warmJobs_.size())
     for (const std::shared_ptr<Texture>& texture : TextureLibrary::All())
@@ -704,8 +708,8 @@ void Renderer::RunWarmJob(const WarmJob& job, glm::ivec2 size) {
     if (!made) {
       // Coloured: a picture white wherever it shows goes up in another format (see Texture).
       // 12 texels: not a power of two, whole blocks for block compression.
-      made = std::make_shared<Texture>("warm-up", Bitmap(job.texture.potWidth ? 4 : 12, job.texture.potHeight ? 4 : 12,
-                                                          {128, 128, 128, 255}));
+      const glm::u8vec4 fill = job.texture.whiteOnly ? glm::u8vec4(255, 255, 255, 128) : glm::u8vec4(128, 128, 128, 255);
+      made = std::make_shared<Texture>("warm-up", Bitmap(job.texture.potWidth ? 4 : 12, job.texture.potHeight ? 4 : 12, fill));
       made->smooth = job.texture.smooth;
       made->repeat = job.texture.repeat;
       made->blendMipLevels = job.texture.blendMipLevels;

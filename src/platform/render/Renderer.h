@@ -183,6 +183,7 @@ private:
   void WarmUp(glm::ivec2 size);
   struct TextureKind {
     bool potWidth = true, potHeight = true, smooth = true, repeat = true, blendMipLevels = true, compress = false;
+    bool whiteOnly = false; // white wherever it shows: kept as its alpha alone (see Texture)
     auto operator<=>(const TextureKind&) const = default;
   };
   static TextureKind KindOf(const Texture& texture);
