@@ -221,27 +221,41 @@ TEST_F(RendererTest, HardShadowUnderABoxWhenOnAndNoneWhenOff) {
   Shape("Ground", "Plane", {0, 0, 0}, glm::vec3(60), kWhite);
   Shape("Crate", "Box", {0, 4, 3}, glm::vec3(2), kRed);
   const glm::ivec2 under = PixelOf(*cam, {0, 0, 3}), aside = PixelOf(*cam, {4, 0, 3});
+  // The crate's own pixel (the lit ground lies behind it).
+  const glm::ivec2 crate = PixelOf(*cam, {0, 4, 3});
   const glm::vec4 dark(0.25f, 0.25f, 0.25f, 1), bright(1.0f, 1.0f, 1.0f, 1);
 
+  // A shadows-only renderer casts its shadow and is not drawn; one that casts none draws nothing.
   struct Case {
     ShadowQuality quality;
-    bool lightShadows, castShadows;
-    bool shadowed;
+    bool lightShadows, castShadows, shadowsOnly;
+    bool shadowed, crateSeen;
   } cases[] = {
-      {ShadowQuality::HardOnly, true, true, true},
-      {ShadowQuality::Disable, true, true, false},
-      {ShadowQuality::HardOnly, false, true, false},
-      {ShadowQuality::HardOnly, true, false, false},
+      {ShadowQuality::HardOnly, true, true, false, true, true},
+      {ShadowQuality::Disable, true, true, false, false, true},
+      {ShadowQuality::HardOnly, false, true, false, false, true},
+      {ShadowQuality::HardOnly, true, false, false, false, true},
+      {ShadowQuality::HardOnly, true, true, true, true, false},
+      {ShadowQuality::Disable, true, true, true, false, false},
+      {ShadowQuality::HardOnly, true, false, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "quality " << static_cast<int>(c.quality) << " light " << c.lightShadows
-                                    << " caster " << c.castShadows);
+                                    << " caster " << c.castShadows << " shadows only " << c.shadowsOnly);
     QualitySettings::SetShadows(c.quality);
     Light::Sun()->shadows = c.lightShadows;
-    Engine().Find("Crate")->GetComponent<MeshRenderer>()->castShadows = c.castShadows;
+    auto* r = Engine().Find("Crate")->GetComponent<MeshRenderer>();
+    r->castShadows = c.castShadows;
+    r->shadowsOnly = c.shadowsOnly;
     const Bitmap& pic = Frame();
     EXPECT_THAT(Color(pic, aside), NearColor(bright, 0.03f));
     EXPECT_THAT(Color(pic, under), NearColor(c.shadowed ? dark : bright, 0.03f));
+    const glm::vec4 seen = Color(pic, crate);
+    if (c.crateSeen) {
+      EXPECT_GT(seen.r, 2.0f * seen.g + 0.02f); // red
+    } else {
+      EXPECT_THAT(seen, NearColor(bright, 0.03f));
+    }
   }
 }
 
