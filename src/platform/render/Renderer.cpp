@@ -87,6 +87,38 @@ glm::mat4 ClipToPlane(glm::mat4 projection, const glm::mat4& view, const glm::ve
   return projection;
 }
 
+// A picture the renderer draws into and then reads as a texture (one level, linear, clamped)
+// with its own depth buffer: the scaled 3D picture and the water's mirror. Leaves that
+// framebuffer bound; false when the driver calls the pair incomplete.
+bool MakePictureTarget(glm::ivec2 size, unsigned& framebuffer, unsigned& color, unsigned& depth) {
+  glGenFramebuffers(1, &framebuffer);
+  glGenTextures(1, &color);
+  glGenRenderbuffers(1, &depth);
+  glBindTexture(GL_TEXTURE_2D, color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// Frees what MakePictureTarget made (when the context still lives) and clears the names.
+void FreePictureTarget(unsigned& framebuffer, unsigned& color, unsigned& depth) {
+  if (framebuffer && Window::ContextLive()) {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+  }
+  framebuffer = color = depth = 0;
+}
+
 } // namespace
 
 Renderer::Renderer(Window& window) : Renderer(window, Options{}) {}
@@ -172,23 +204,8 @@ bool Renderer::Setup() {
 unsigned Renderer::SceneTarget(glm::ivec2 size) {
   if (sceneFramebuffer_ && sceneSize_ == size) return sceneFramebuffer_;
   ReleaseSceneTarget();
-  glGenFramebuffers(1, &sceneFramebuffer_);
-  glGenTextures(1, &sceneColor_);
-  glGenRenderbuffers(1, &sceneDepth_);
   // A texture, so the smoothing pass can read it; otherwise it is copied up with a blit.
-  glBindTexture(GL_TEXTURE_2D, sceneColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = MakePictureTarget(size, sceneFramebuffer_, sceneColor_, sceneDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     // Drawn at full size instead; said once, as the scale keeps asking.
@@ -201,12 +218,7 @@ unsigned Renderer::SceneTarget(glm::ivec2 size) {
 }
 
 void Renderer::ReleaseSceneTarget() {
-  if (sceneFramebuffer_ && Window::ContextLive()) {
-    glDeleteFramebuffers(1, &sceneFramebuffer_);
-    glDeleteTextures(1, &sceneColor_);
-    glDeleteRenderbuffers(1, &sceneDepth_);
-  }
-  sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+  FreePictureTarget(sceneFramebuffer_, sceneColor_, sceneDepth_);
   sceneSize_ = glm::ivec2(0);
 }
 
@@ -1089,22 +1101,7 @@ bool Renderer::DrawReflection(Camera& camera, glm::ivec2 extent, const glm::mat4
   const glm::ivec2 size = glm::max(extent / 4, glm::ivec2(16));
   if (reflectionSize_ != size) {
     ReleaseReflection();
-    glGenFramebuffers(1, &reflectionFramebuffer_);
-    glGenTextures(1, &reflectionColor_);
-    glGenRenderbuffers(1, &reflectionDepth_);
-    glBindTexture(GL_TEXTURE_2D, reflectionColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, reflectionDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, reflectionFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, reflectionColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, reflectionDepth_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = MakePictureTarget(size, reflectionFramebuffer_, reflectionColor_, reflectionDepth_);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     if (!complete) {
       ReleaseReflection();
@@ -1163,12 +1160,7 @@ bool Renderer::DrawReflection(Camera& camera, glm::ivec2 extent, const glm::mat4
 }
 
 void Renderer::ReleaseReflection() {
-  if (reflectionFramebuffer_ && Window::ContextLive()) {
-    glDeleteFramebuffers(1, &reflectionFramebuffer_);
-    glDeleteTextures(1, &reflectionColor_);
-    glDeleteRenderbuffers(1, &reflectionDepth_);
-  }
-  reflectionFramebuffer_ = reflectionColor_ = reflectionDepth_ = 0;
+  FreePictureTarget(reflectionFramebuffer_, reflectionColor_, reflectionDepth_);
   reflectionSize_ = glm::ivec2(0);
 }
 
