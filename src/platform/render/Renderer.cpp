@@ -88,7 +88,7 @@ glm::mat4 ClipToPlane(glm::mat4 projection, const glm::mat4& view, const glm::ve
 }
 
 // A picture the renderer draws into and then reads as a texture (one level, linear, clamped)
-// with its own depth buffer: the scaled 3D picture and the water's mirror. Leaves that
+// with its own depth buffer: the scaled 3D picture, the water's mirror, the warm-up's target. Leaves that
 // framebuffer bound; false when the driver calls the pair incomplete.
 bool MakePictureTarget(glm::ivec2 size, unsigned& framebuffer, unsigned& color, unsigned& depth) {
   glGenFramebuffers(1, &framebuffer);
@@ -137,11 +137,7 @@ Renderer::~Renderer() {
   ReleaseSceneTarget();
   ReleaseHeldPicture();
   ReleaseReflection();
-  if (warmFramebuffer_ && Window::ContextLive()) {
-    glDeleteFramebuffers(1, &warmFramebuffer_);
-    glDeleteTextures(1, &warmColor_);
-    glDeleteRenderbuffers(1, &warmDepth_);
-  }
+  FreePictureTarget(warmFramebuffer_, warmColor_, warmDepth_);
 }
 
 bool Renderer::Setup() {
@@ -642,30 +638,10 @@ void Renderer::WarmUp(glm::ivec2 size) {
 unsigned Renderer::WarmTarget() {
   if (warmFramebuffer_) return warmFramebuffer_;
   // 6 by 6: neither side a power of two, like the scaled pictures (see ChooseTarget).
-  glGenFramebuffers(1, &warmFramebuffer_);
-  glGenTextures(1, &warmColor_);
-  glGenRenderbuffers(1, &warmDepth_);
-  glBindTexture(GL_TEXTURE_2D, warmColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 6, 6, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindRenderbuffer(GL_RENDERBUFFER, warmDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 6, 6);
-  glBindFramebuffer(GL_FRAMEBUFFER, warmFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, warmColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, warmDepth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = MakePictureTarget(glm::ivec2(6), warmFramebuffer_, warmColor_, warmDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    // The states are then compiled on first use, as without a warm-up.
-    glDeleteFramebuffers(1, &warmFramebuffer_);
-    glDeleteTextures(1, &warmColor_);
-    glDeleteRenderbuffers(1, &warmDepth_);
-    warmFramebuffer_ = warmColor_ = warmDepth_ = 0;
-  }
+  // The states are then compiled on first use, as without a warm-up.
+  if (!complete) FreePictureTarget(warmFramebuffer_, warmColor_, warmDepth_);
   return warmFramebuffer_;
 }
 
@@ -1227,12 +1203,7 @@ void Renderer::FrameEnd(double) {
   const bool paint = !(holding_ && holdStage_ == 1); // the new scene has only just started
   if (paint && interface_ && engine::Engine::HasCurrent()) ui::UiPainter::Paint(engine::Engine::Current(), *interfaceList_);
   if (paint && (!overlays_.empty() || (interface_ && !interfaceList_->Empty()))) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    UiRenderer::BeginWindowPass(size);
     if (interface_) {
       stats_.interfaceDrawCalls = interface_->Draw(*interfaceList_, size);
       stats_.drawCalls += stats_.interfaceDrawCalls;

@@ -101,14 +101,18 @@ void UiRenderer::BindTexture(const std::string& key) {
 
 void UiRenderer::Prepare(const std::string& key) { BindTexture(key); }
 
-void UiRenderer::Warm(const std::string& key, glm::ivec2 size) {
-  if (!program_ || !program_->Valid()) return;
+void UiRenderer::BeginWindowPass(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void UiRenderer::Warm(const std::string& key, glm::ivec2 size) {
+  if (!program_ || !program_->Valid()) return;
+  BeginWindowPass(size);
   program_->Use();
   program_->Set("uScreenSize", glm::vec2(size));
   BindTexture(key);

@@ -37,6 +37,9 @@ public:
   // the window, blended): a software rasteriser compiles the program for that kind of picture
   // there rather than at its first real draw.
   void Warm(const std::string& key, glm::ivec2 size);
+  // Sets the state the interface is drawn in: into the window `size` pixels big, no depth test
+  // or culling, blended over what is there.
+  static void BeginWindowPass(glm::ivec2 size);
 
 private:
   // Binds the picture a draw command names to unit 0, making it on first use.
