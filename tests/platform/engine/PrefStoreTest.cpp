@@ -431,6 +431,9 @@ TEST_F(PrefStoreTest, AFileLockedByAnotherProcessNeverHoldsAFrame) {
     close(release[1]);
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
+    // The parent opens its store meanwhile, which may hold the file for a moment: wait for it
+    // rather than report a lock that was never taken.
+    sqlite3_busy_timeout(db, 10000);
     const bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     (void)!write(locked[1], ok ? "y" : "n", 1);
     char byte;
