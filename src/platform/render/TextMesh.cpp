@@ -40,14 +40,15 @@ Bitmap TextMesh::Render(const std::string& text, const std::string& font, glm::v
   Bitmap picture(w, h, ToBytes(background));
   if (fontSize) *fontSize = 0;
   const float margin = static_cast<float>(h) * 0.12f;
-  // The largest size whose line fits inside the margins, found from the top down.
+  // The largest size whose line fits inside the margins, found from the top down (measured
+  // without baking: only the size chosen gets an atlas).
   const ui::DrawFont* face = nullptr;
   for (int size = static_cast<int>(static_cast<float>(h) * 0.8f); size >= 6; size -= 2) {
-    const ui::DrawFont* f = ui::DrawFont::Find(font, size);
-    if (!f) return picture;
-    if (f->Measure(text) <= static_cast<float>(w) - 2.0f * margin && f->LineHeight() <= static_cast<float>(h)) {
-      face = f;
-      if (fontSize) *fontSize = size;
+    float width = 0.0f, lineHeight = 0.0f;
+    if (!ui::DrawFont::MeasureUnbaked(font, size, text, width, lineHeight)) return picture;
+    if (width <= static_cast<float>(w) - 2.0f * margin && lineHeight <= static_cast<float>(h)) {
+      face = ui::DrawFont::Find(font, size);
+      if (fontSize && face) *fontSize = size;
       break;
     }
   }

@@ -75,6 +75,7 @@ void UiRenderer::BindTexture(const std::string& key) {
     // Coverage rows come from the bottom, as GL reads them.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font ? font->AtlasWidth() : 1, font ? font->AtlasHeight() : 1, 0, GL_RED,
                  GL_UNSIGNED_BYTE, font ? font->AtlasAlpha().data() : &none);
+    if (font) font->ReleaseAtlas(); // the GL has it now (baked again if ever read)
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);

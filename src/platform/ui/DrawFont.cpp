@@ -1,5 +1,6 @@
 #include "platform/ui/DrawFont.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,9 +46,19 @@ std::map<std::string, std::unique_ptr<DrawFont>>& Fonts() {
   return fonts;
 }
 
-std::map<std::string, std::vector<unsigned char>>& Files() {
-  static std::map<std::string, std::vector<unsigned char>> files;
-  return files;
+// What is known of a font name once its file was read: where the file is, and its glyph
+// widths and line metrics in font units (so texts can be measured at any size without baking
+// it). The bytes themselves are read again for each size baked, and let go after.
+struct Face {
+  bool usable = false;
+  std::filesystem::path path;
+  int ascent = 0, descent = 0, gap = 0;
+  std::array<int, kCount> advance{};
+};
+
+std::map<std::string, Face>& Faces() {
+  static std::map<std::string, Face> faces;
+  return faces;
 }
 
 std::string Shown(const std::string& name) {
@@ -63,17 +74,17 @@ bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& byt
   return !bytes.empty();
 }
 
-// The file for a font name: assets/fonts/<name>.ttf, else the system font of that name from the
-// fixed list. Empty when there is none, when the name is not a plain file name, or when the
+// The font for a name: assets/fonts/<name>.ttf, else the system font of that name from the
+// fixed list. Not usable when there is none, when the name is not a plain file name, or when the
 // bytes are not a font the baker can read safely (each logged once per name).
-const std::vector<unsigned char>& FileFor(const std::string& name) {
-  auto& files = Files();
-  if (auto it = files.find(name); it != files.end()) return it->second;
-  std::vector<unsigned char>& bytes = files[name];
+const Face& FaceFor(const std::string& name) {
+  auto& faces = Faces();
+  if (auto it = faces.find(name); it != faces.end()) return it->second;
+  Face& face = faces[name];
   const std::string shown = name.empty() ? kDefaultName : Shown(name);
   if (!DrawFont::NameAllowed(name)) {
     engine::Log::Warning("font name refused (not a plain name): " + shown);
-    return bytes;
+    return face;
   }
   std::optional<std::filesystem::path> path;
   if (!name.empty()) path = engine::Assets::Resolve("fonts/" + name, ".ttf");
@@ -82,17 +93,45 @@ const std::vector<unsigned char>& FileFor(const std::string& name) {
     for (const char* known : kSystemFonts)
       if (system == known) path = std::filesystem::path(kSystemFolder) / (system + ".ttf");
   }
+  std::vector<unsigned char> bytes;
   if (!path || !ReadFile(*path, bytes)) {
-    bytes.clear();
     engine::Log::Warning("font not found: " + shown);
-    return bytes;
+    return face;
   }
   std::string why;
+  stbtt_fontinfo info;
   if (!FontCheck::Usable(bytes, kFirst, kCount, why)) {
     engine::Log::Error("font " + shown + " is not a usable TrueType font (" + why + "); not used");
-    bytes.clear();
+    return face;
   }
-  return bytes;
+  if (!stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+    engine::Log::Error("font " + shown + " is not a usable TrueType font; not used");
+    return face;
+  }
+  stbtt_GetFontVMetrics(&info, &face.ascent, &face.descent, &face.gap);
+  if (face.ascent - face.descent == 0) {
+    engine::Log::Error("font " + shown + " is not a usable TrueType font (no line height); not used");
+    return face;
+  }
+  for (int i = 0; i < kCount; ++i) {
+    int lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, stbtt_FindGlyphIndex(&info, kFirst + i), &face.advance[static_cast<std::size_t>(i)],
+                           &lsb);
+  }
+  face.path = *path;
+  face.usable = true;
+  return face;
+}
+
+// The bytes of a usable font, read and checked again (the file may have changed since).
+bool LoadFile(const std::string& name, std::vector<unsigned char>& bytes) {
+  const Face& face = FaceFor(name);
+  if (!face.usable) return false;
+  std::string why;
+  if (ReadFile(face.path, bytes) && FontCheck::Usable(bytes, kFirst, kCount, why)) return true;
+  engine::Log::Warning("font file changed or went away: " + (name.empty() ? std::string(kDefaultName) : Shown(name)));
+  bytes.clear();
+  return false;
 }
 
 } // namespace
@@ -123,10 +162,13 @@ const DrawFont* DrawFont::Find(const std::string& name, int pixelSize) {
   auto& fonts = Fonts();
   if (auto it = fonts.find(key); it != fonts.end()) return it->second.get();
   std::unique_ptr<DrawFont> font;
-  const auto& file = FileFor(name);
-  if (!file.empty()) {
+  std::vector<unsigned char> file;
+  if (LoadFile(name, file)) {
     font = std::make_unique<DrawFont>();
     font->key_ = key;
+    font->fileName_ = name;
+    font->pixelSize_ = pixelSize;
+    font->rebakable_ = true;
     if (!font->Bake(file, pixelSize)) {
       engine::Log::Warning("font not usable: " + Shown(key));
       font.reset();
@@ -143,7 +185,47 @@ const DrawFont* DrawFont::Find(const std::string& name, int pixelSize) {
   return (fonts[key] = std::move(font)).get();
 }
 
-void DrawFont::Forget() { Fonts().clear(); }
+bool DrawFont::MeasureUnbaked(const std::string& name, int pixelSize, std::string_view text, float& width,
+                              float& lineHeight) {
+  pixelSize = pixelSize < 4 ? 4 : (pixelSize > 256 ? 256 : pixelSize);
+  const Face* face = &FaceFor(name);
+  if (!face->usable && !name.empty()) face = &FaceFor({});
+  if (!face->usable) return false;
+  // The same arithmetic as the baker's: its scale for the pixel height, each glyph's advance
+  // scaled on its own and summed in order.
+  const float scale = static_cast<float>(pixelSize) / static_cast<float>(face->ascent - face->descent);
+  lineHeight = static_cast<float>(face->ascent) * scale - static_cast<float>(face->descent) * scale +
+               static_cast<float>(face->gap) * scale;
+  width = 0.0f;
+  for (std::uint32_t c : Decode(text)) {
+    if (c < static_cast<std::uint32_t>(kFirst) || c >= 256) c = '?';
+    width += scale * static_cast<float>(face->advance[c - kFirst]);
+  }
+  return true;
+}
+
+void DrawFont::Forget() {
+  Fonts().clear();
+  Faces().clear();
+}
+
+const std::vector<std::uint8_t>& DrawFont::AtlasAlpha() const {
+  if (alpha_) return *alpha_;
+  std::vector<unsigned char> file;
+  DrawFont again;
+  if (LoadFile(fileName_, file) && again.Bake(file, pixelSize_) && again.width_ == width_ &&
+      again.height_ == height_) {
+    alpha_ = std::move(again.alpha_);
+  } else {
+    // The file went away: blank glyphs of the same size rather than a crash.
+    alpha_ = std::make_shared<const std::vector<std::uint8_t>>(static_cast<std::size_t>(width_) * height_, 0);
+  }
+  return *alpha_;
+}
+
+void DrawFont::ReleaseAtlas() const {
+  if (rebakable_) alpha_.reset();
+}
 
 bool DrawFont::Bake(const std::vector<unsigned char>& file, int pixelSize) {
   stbtt_fontinfo info;
@@ -165,9 +247,10 @@ bool DrawFont::Bake(const std::vector<unsigned char>& file, int pixelSize) {
     if (!ok) continue;
     width_ = height_ = side;
     // Rows from the bottom, as textures are read.
-    alpha_.resize(pixels.size());
+    auto alpha = std::make_shared<std::vector<std::uint8_t>>(pixels.size());
     for (int y = 0; y < side; ++y)
-      std::copy_n(&pixels[static_cast<std::size_t>(y) * side], side, &alpha_[static_cast<std::size_t>(side - 1 - y) * side]);
+      std::copy_n(&pixels[static_cast<std::size_t>(y) * side], side, &(*alpha)[static_cast<std::size_t>(side - 1 - y) * side]);
+    alpha_ = std::move(alpha);
     glyphs_.resize(kCount);
     for (int i = 0; i < kCount; ++i) {
       float x = 0, y = 0;

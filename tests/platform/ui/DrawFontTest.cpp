@@ -153,3 +153,24 @@ TEST_F(DrawFontFiles, NamesThatLeaveTheAssetsAreRefused) {
   std::filesystem::create_symlink(outside / "Mono.ttf", assets.path() / "fonts" / "Linked.ttf");
   EXPECT_FALSE(DrawsMonospaced(*ui::DrawFont::Find("Linked", 14)));
 }
+
+// Texts are measured at many sizes without baking them: the figures must be the baked font's to
+// the last bit, or a 3D text would pick a size whose line then overflows.
+TEST_F(DrawFontFiles, MeasuringWithoutBakingGivesTheBakedFiguresAndAReleasedAtlasComesBack) {
+  const std::pair<std::string, int> cases[] = {{"", 14}, {"", 51}, {"DejaVuSans-Bold", 33}, {"Missing", 20}, {"", 300}};
+  for (const auto& [name, size] : cases) {
+    for (const char* text : {"Citydrive", "Ünïcödé and € signs", ""}) {
+      float width = -1.0f, line = -1.0f;
+      ASSERT_TRUE(ui::DrawFont::MeasureUnbaked(name, size, text, width, line)) << name;
+      const ui::DrawFont* f = ui::DrawFont::Find(name, size);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(width, f->Measure(text)) << name << " " << size << " " << text;
+      EXPECT_EQ(line, f->LineHeight()) << name << " " << size;
+    }
+  }
+  const ui::DrawFont* f = ui::DrawFont::Find("DejaVuSans-Bold", 33);
+  const std::vector<std::uint8_t> before = f->AtlasAlpha();
+  f->ReleaseAtlas();
+  EXPECT_FALSE(f->HoldsAtlas());
+  EXPECT_EQ(f->AtlasAlpha(), before);
+}
