@@ -39,54 +39,67 @@ void Minimap::PictureBounds(const traffic::CityLayout& city, glm::vec2& min, glm
 }
 
 render::Bitmap Minimap::DrawPicture(const traffic::CityLayout& city) const {
-  const int size = std::clamp(resolution, 16, 2048);
+  return Paint(city, {resolution, roadColor, blockColor, buildingColor, openColor});
+}
+
+render::Bitmap Minimap::Paint(const traffic::CityLayout& city, const Palette& palette) {
+  const int size = std::clamp(palette.resolution, 16, 2048);
   glm::vec2 min, max;
   PictureBounds(city, min, max);
   const glm::vec2 perPixel = glm::vec2(static_cast<float>(size)) / (max - min);
-  // Colours kept as floats while the layers go down, straight alpha.
-  std::vector<glm::vec4> canvas(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), glm::vec4(0.0f));
-
-  // One ground rectangle (x, z) laid over what is there, each pixel by the share of it the
-  // rectangle covers, so edges come out smooth. Column x runs east; row 0 is the north edge.
-  auto fill = [&](glm::vec2 lo, glm::vec2 hi, const glm::vec4& colour) {
-    const glm::vec2 a((lo.x - min.x) * perPixel.x, (max.y - hi.y) * perPixel.y);
-    const glm::vec2 b((hi.x - min.x) * perPixel.x, (max.y - lo.y) * perPixel.y);
-    const int x0 = std::max(0, static_cast<int>(std::floor(a.x))), x1 = std::min(size, static_cast<int>(std::ceil(b.x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(a.y))), y1 = std::min(size, static_cast<int>(std::ceil(b.y)));
-    for (int y = y0; y < y1; ++y) {
-      const float cy = std::min(b.y, static_cast<float>(y + 1)) - std::max(a.y, static_cast<float>(y));
-      for (int x = x0; x < x1; ++x) {
-        const float cx = std::min(b.x, static_cast<float>(x + 1)) - std::max(a.x, static_cast<float>(x));
-        const float cover = std::clamp(cx * cy, 0.0f, 1.0f);
-        glm::vec4& under = canvas[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
-        // A layer over clear ground keeps its own colour at the soft edge, fading only its alpha.
-        const glm::vec3 rgb = under.a > 0 ? glm::mix(glm::vec3(under), glm::vec3(colour), cover) : glm::vec3(colour);
-        under = glm::vec4(rgb, glm::mix(under.a, colour.a, cover));
-      }
-    }
-  };
-
-  const traffic::CityLayout::Rect bounds = city.Bounds();
-  fill(bounds.min, bounds.max, blockColor);
-  for (const auto& area : city.OpenAreas()) fill(area.bounds.min, area.bounds.max, openColor);
-  for (const auto& block : city.blocks)
-    for (const auto& b : block.buildings) {
-      const glm::vec2 half(b.width * 0.5f, b.depth * 0.5f);
-      fill(glm::vec2(b.x, b.z) - half, glm::vec2(b.x, b.z) + half, buildingColor);
-    }
-  const float road = city.roadWidth * 0.5f;
-  for (float x : city.columns) fill({x - road, bounds.min.y}, {x + road, bounds.max.y}, roadColor);
-  for (float z : city.rows) fill({bounds.min.x, z - road}, {bounds.max.x, z + road}, roadColor);
-
   render::Bitmap picture(size, size, {0, 0, 0, 0});
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const glm::vec4& c = canvas[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
-      // Clear pixels carry the ground's colour, so smoothing never darkens the city's edge.
-      const glm::vec3 rgb = c.a > 0 ? glm::vec3(c) : glm::vec3(blockColor);
-      picture.Set(x, y, {byte(rgb.r), byte(rgb.g), byte(rgb.b), byte(c.a)});
-    }
+  // Colours kept as floats while the layers go down, straight alpha: one band of rows at a time
+  // (every layer laid over the band, then its bytes written), so the floats take a band's memory
+  // rather than the whole picture's four times over.
+  constexpr int kBand = 32;
+  std::vector<glm::vec4> canvas(static_cast<std::size_t>(size) * kBand);
+  for (int band = 0; band < size; band += kBand) {
+    const int bandEnd = std::min(size, band + kBand);
+    std::fill(canvas.begin(), canvas.end(), glm::vec4(0.0f));
+    // One ground rectangle (x, z) laid over what is there, each pixel by the share of it the
+    // rectangle covers, so edges come out smooth. Column x runs east; row 0 is the north edge.
+    auto fill = [&](glm::vec2 lo, glm::vec2 hi, const glm::vec4& colour) {
+      const glm::vec2 a((lo.x - min.x) * perPixel.x, (max.y - hi.y) * perPixel.y);
+      const glm::vec2 b((hi.x - min.x) * perPixel.x, (max.y - lo.y) * perPixel.y);
+      const int x0 = std::max(0, static_cast<int>(std::floor(a.x))), x1 = std::min(size, static_cast<int>(std::ceil(b.x)));
+      const int y0 = std::max(band, static_cast<int>(std::floor(a.y)));
+      const int y1 = std::min(bandEnd, static_cast<int>(std::ceil(b.y)));
+      for (int y = y0; y < y1; ++y) {
+        const float cy = std::min(b.y, static_cast<float>(y + 1)) - std::max(a.y, static_cast<float>(y));
+        for (int x = x0; x < x1; ++x) {
+          const float cx = std::min(b.x, static_cast<float>(x + 1)) - std::max(a.x, static_cast<float>(x));
+          const float cover = std::clamp(cx * cy, 0.0f, 1.0f);
+          glm::vec4& under =
+              canvas[static_cast<std::size_t>(y - band) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
+          // A layer over clear ground keeps its own colour at the soft edge, fading only its alpha.
+          const glm::vec3 rgb = under.a > 0 ? glm::mix(glm::vec3(under), glm::vec3(colour), cover) : glm::vec3(colour);
+          under = glm::vec4(rgb, glm::mix(under.a, colour.a, cover));
+        }
+      }
+    };
+
+    const traffic::CityLayout::Rect bounds = city.Bounds();
+    fill(bounds.min, bounds.max, palette.block);
+    for (const auto& area : city.OpenAreas()) fill(area.bounds.min, area.bounds.max, palette.open);
+    for (const auto& block : city.blocks)
+      for (const auto& b : block.buildings) {
+        const glm::vec2 half(b.width * 0.5f, b.depth * 0.5f);
+        fill(glm::vec2(b.x, b.z) - half, glm::vec2(b.x, b.z) + half, palette.building);
+      }
+    const float road = city.roadWidth * 0.5f;
+    for (float x : city.columns) fill({x - road, bounds.min.y}, {x + road, bounds.max.y}, palette.road);
+    for (float z : city.rows) fill({bounds.min.x, z - road}, {bounds.max.x, z + road}, palette.road);
+
+    for (int y = band; y < bandEnd; ++y)
+      for (int x = 0; x < size; ++x) {
+        const glm::vec4& c =
+            canvas[static_cast<std::size_t>(y - band) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)];
+        // Clear pixels carry the ground's colour, so smoothing never darkens the city's edge.
+        const glm::vec3 rgb = c.a > 0 ? glm::vec3(c) : glm::vec3(palette.block);
+        picture.Set(x, y, {byte(rgb.r), byte(rgb.g), byte(rgb.b), byte(c.a)});
+      }
+  }
   return picture;
 }
 
@@ -96,7 +109,13 @@ bool Minimap::MakePicture() {
   if (builtFrom_ == city->BuildCount()) return true;
   PictureBounds(city->Layout(), groundMin_, groundMax_);
   const std::string key = std::string("sprites/") + kPictureName;
-  auto texture = std::make_shared<render::Texture>(key, DrawPicture(city->Layout()));
+  // Painted again from a copy of the layout when needed (a new context), so only the GL keeps
+  // the pixels.
+  auto texture = std::make_shared<render::Texture>(
+      key, [layout = city->Layout(), palette = Palette{resolution, roadColor, blockColor, buildingColor, openColor}] {
+        return Paint(layout, palette);
+      },
+      DrawPicture(city->Layout()));
   texture->repeat = false;              // nothing of the far side shows at the city's edge
   texture->followsTextureLimit = false; // roads one pixel wide would blur away at low quality
   render::TextureLibrary::Add(key, std::move(texture));

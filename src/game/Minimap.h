@@ -89,6 +89,11 @@ public:
   static void Describe(engine::TypeBuilder<Minimap>& t);
 
 private:
+  struct Palette {
+    int resolution;
+    glm::vec4 road, block, building, open;
+  };
+  static render::Bitmap Paint(const traffic::CityLayout& city, const Palette& palette);
   bool MakePicture();
   void MoveWindow(glm::vec2 centre, float heading);
   void PlaceMarker(ui::Image& marker, glm::vec2 fraction) const;
