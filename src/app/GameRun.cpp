@@ -21,6 +21,7 @@
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/currency/CurrencyStore.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/device/HeapTrimmer.h"
 #include "platform/device/Application.h"
 #include "platform/device/LocalConfig.h"
 #include "platform/device/ProcessMemory.h"
@@ -103,6 +104,7 @@ render::Renderer* OpenWindow(render::Window& window, const render::Window::Optio
   });
   ui::UiScreen::Of(engine).SetSize(glm::vec2(window.DrawableSize()));
   render::Renderer* renderer = engine.AddSystem<render::Renderer>(window);
+  engine.AddSystem<device::HeapTrimmer>(engine); // a built scene's free heap pages go back
   // The city's pictures are painted meanwhile, ready when the driving scene is entered.
   if (renderer->Ready()) traffic::CityTextures::PaintAhead();
   return renderer->Ready() ? renderer : nullptr;

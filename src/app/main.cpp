@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv) {
   device::ProcessMemory::ReturnLargeBlocksWhenFreed(); // a long drive's heap stays its size
+  device::ProcessMemory::ShareFewHeaps();              // threads keep no heaps of their own
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const CommandLine cl = CommandLine::Parse(args, error);

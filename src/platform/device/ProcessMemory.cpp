@@ -38,6 +38,18 @@ void ProcessMemory::ReturnLargeBlocksWhenFreed() {
 #endif
 }
 
+void ProcessMemory::ShareFewHeaps() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+void ProcessMemory::ReturnFreePages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 ProcessMemory::Figures ProcessMemory::Now() {
   std::ifstream file("/proc/self/status");
   std::stringstream text;

@@ -20,6 +20,12 @@ public:
   // which large passing buffers (a driver's per-frame and upload buffers) come from the heap and
   // leave it fragmented and larger over a long run. Call once, first thing in main.
   static void ReturnLargeBlocksWhenFreed();
+  // Lets the threads share two heaps (the main thread's and one for all others) instead of
+  // one per thread that ever allocated: the rasteriser's, the sound mixer's and the workers'
+  // heaps each kept the blocks freed in them. Call once, first thing in main.
+  static void ShareFewHeaps();
+  // Returns the free pages inside the heap to the system (after a scene is built).
+  static void ReturnFreePages();
   // The figures now; each 0 where the system does not say (the peak falls back to getrusage).
   static Figures Now();
   // Reads the figures from the text of a /proc status file.
