@@ -52,19 +52,47 @@ std::vector<PackedVertex> Packed(const std::vector<Vertex>& vertices) {
 Mesh::~Mesh() { Release(); }
 
 Mesh::Mesh(const Mesh& other)
-    : name_(other.name_), vertices_(other.vertices_), indices_(other.indices_), bounds_(other.bounds_),
-      boundsStale_(other.boundsStale_), version_(other.version_) {}
+    : name_(other.name_), vertices_(other.Vertices()), indices_(other.Indices()), bounds_(other.bounds_),
+      boundsStale_(other.boundsStale_), version_(other.version_), remake_(other.remake_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
   if (this == &other) return *this;
   name_ = other.name_;
-  vertices_ = other.vertices_;
-  indices_ = other.indices_;
+  vertices_ = other.Vertices();
+  indices_ = other.Indices();
+  dropped_ = false;
   Changed();
   return *this;
 }
 
+void Mesh::SetRemake(std::function<Mesh()> make) { remake_ = std::move(make); }
+
+const Mesh& Mesh::Geometry() const {
+  if (dropped_) {
+    Mesh again = remake_ ? remake_() : Mesh();
+    vertices_ = std::move(again.vertices_);
+    indices_ = std::move(again.indices_);
+    dropped_ = false;
+  }
+  return *this;
+}
+
+Mesh& Mesh::Geometry() {
+  static_cast<const Mesh*>(this)->Geometry();
+  return *this;
+}
+
+void Mesh::Drop() const {
+  if (!remake_ || dropped_) return;
+  Bounds(); // kept while the vertices are gone
+  indexCount_ = indices_.size();
+  std::vector<Vertex>().swap(vertices_);
+  std::vector<std::uint32_t>().swap(indices_);
+  dropped_ = true;
+}
+
 void Mesh::AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+  Geometry();
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.push_back(a);
   vertices_.push_back(b);
@@ -75,6 +103,7 @@ void Mesh::AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 }
 
 void Mesh::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+  Geometry();
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), {a, b, c, d});
   const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
@@ -85,31 +114,36 @@ void Mesh::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vert
 }
 
 void Mesh::Append(const Mesh& part, const glm::mat4& transform, glm::vec4 tint) {
+  Geometry();
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   // A mirroring transform turns the winding inside out: put it back.
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-  for (Vertex v : part.vertices_) {
+  const Mesh& from = part.Geometry();
+  for (Vertex v : from.vertices_) {
     v.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
     v.normal = glm::normalize(normalMatrix * v.normal);
     v.color *= tint;
     vertices_.push_back(v);
   }
-  for (std::size_t i = 0; i + 2 < part.indices_.size(); i += 3) {
-    indices_.push_back(base + part.indices_[i]);
-    indices_.push_back(base + part.indices_[mirrored ? i + 2 : i + 1]);
-    indices_.push_back(base + part.indices_[mirrored ? i + 1 : i + 2]);
+  for (std::size_t i = 0; i + 2 < from.indices_.size(); i += 3) {
+    indices_.push_back(base + from.indices_[i]);
+    indices_.push_back(base + from.indices_[mirrored ? i + 2 : i + 1]);
+    indices_.push_back(base + from.indices_[mirrored ? i + 1 : i + 2]);
   }
   Changed();
 }
 
 void Mesh::Changed() {
+  Geometry(); // an edit of vertices let go would be lost
   ++version_;
   boundsStale_ = true;
+  remake_ = nullptr;
 }
 
 const Mesh::Box& Mesh::Bounds() const {
   if (!boundsStale_) return bounds_;
+  Geometry();
   boundsStale_ = false;
   bounds_ = Box{};
   if (vertices_.empty()) return bounds_;
@@ -162,13 +196,26 @@ void Mesh::Bind() const {
     glBindVertexArray(vao_);
   }
   if (glVersion_ != version_) {
+    Geometry();
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::vector<PackedVertex> packed = Packed(vertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
-                 GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STATIC_DRAW);
+    {
+      const std::vector<PackedVertex> packed = Packed(vertices_);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
+                   GL_STATIC_DRAW);
+    }
+    if (vertices_.size() <= 65536) {
+      // Every index fits 16 bits: half the index memory in the GL.
+      const std::vector<std::uint16_t> shortIndices(indices_.begin(), indices_.end());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(std::uint16_t)),
+                   shortIndices.data(), GL_STATIC_DRAW);
+      glIndexType_ = GL_UNSIGNED_SHORT;
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                   indices_.data(), GL_STATIC_DRAW);
+      glIndexType_ = GL_UNSIGNED_INT;
+    }
     glVersion_ = version_;
+    Drop();
   }
 }
 

@@ -2,9 +2,15 @@
 // Triangles to draw: positions, normals, texture coordinates and a colour per vertex (white
 // unless a part was tinted), with 32-bit indices. Meshes are built in code (Primitives) or put
 // together from other meshes (Append), and shared between the renderers that draw them.
-// The GL buffers are made on first draw and remade after a change (Changed()).
+// The GL buffers are made on first draw and remade after a change (Changed()); their indices
+// are 16-bit where the mesh has fewer than 65,536 vertices.
+//
+// A mesh that a function can make again (SetRemake: primitives, library and car meshes) lets
+// its vertices and indices go once the GL buffers hold them, keeping its bounds and index
+// count, and makes them again when someone reads them or a new context needs them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,11 +40,20 @@ public:
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
-  std::vector<Vertex>& Vertices() { return vertices_; }
-  const std::vector<Vertex>& Vertices() const { return vertices_; }
-  std::vector<std::uint32_t>& Indices() { return indices_; }
-  const std::vector<std::uint32_t>& Indices() const { return indices_; }
-  std::size_t TriangleCount() const { return indices_.size() / 3; }
+  // The vertices and indices (made again first if they were let go).
+  std::vector<Vertex>& Vertices() { return Geometry().vertices_; }
+  const std::vector<Vertex>& Vertices() const { return Geometry().vertices_; }
+  std::vector<std::uint32_t>& Indices() { return Geometry().indices_; }
+  const std::vector<std::uint32_t>& Indices() const { return Geometry().indices_; }
+  // Counted without making anything again.
+  std::size_t IndexCount() const { return dropped_ ? indexCount_ : indices_.size(); }
+  std::size_t TriangleCount() const { return IndexCount() / 3; }
+
+  // `make` makes this mesh's vertices and indices (the same each time): once uploaded they are
+  // let go, and made again when read. Changed() (an edit) forgets it: the mesh keeps its own.
+  void SetRemake(std::function<Mesh()> make);
+  // Whether the vertices and indices are in memory now.
+  bool HoldsGeometry() const { return !dropped_; }
 
   // One triangle / quad, wound so that its front faces along `normal` whatever the order the
   // corners come in (quads: corners in order around the edge).
@@ -62,6 +77,8 @@ public:
   // Binds the mesh's vertex array, making or remaking its buffers first (attributes 0-3:
   // position, normal, texture coordinate, colour). Needs a current context.
   void Bind() const;
+  // The type of the bound index buffer (GL_UNSIGNED_SHORT or GL_UNSIGNED_INT), valid after Bind().
+  unsigned GlIndexType() const { return glIndexType_; }
 
 private:
   struct Box {
@@ -71,15 +88,23 @@ private:
   };
   const Box& Bounds() const;
   void Release() const;
+  // This mesh with its vertices and indices in memory (made again if they were let go).
+  const Mesh& Geometry() const;
+  Mesh& Geometry();
+  void Drop() const;
 
   std::string name_;
-  std::vector<Vertex> vertices_;
-  std::vector<std::uint32_t> indices_;
+  mutable std::vector<Vertex> vertices_;
+  mutable std::vector<std::uint32_t> indices_;
   mutable Box bounds_;
   mutable bool boundsStale_ = false;
   std::uint32_t version_ = 0;
+  std::function<Mesh()> remake_;
+  mutable bool dropped_ = false;
+  mutable std::size_t indexCount_ = 0; // while dropped
 
   mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  mutable unsigned glIndexType_ = 0x1405; // GL_UNSIGNED_INT
   mutable std::uint32_t glGeneration_ = 0;
   mutable std::uint32_t glVersion_ = 0;
 };

@@ -12,16 +12,21 @@ namespace render {
 
 namespace {
 
+// A primitive by name; the same function makes its vertices again when they were let go.
 std::shared_ptr<Mesh> Builtin(const std::string& name) {
-  if (name == "Box" || name == "Cube") return std::make_shared<Mesh>(Primitives::Box());
-  if (name == "Cylinder") return std::make_shared<Mesh>(Primitives::Cylinder());
-  if (name == "Plane") return std::make_shared<Mesh>(Primitives::Plane());
-  if (name == "Ramp") return std::make_shared<Mesh>(Primitives::Ramp());
-  if (name == "Wheel") return std::make_shared<Mesh>(Primitives::Wheel());
-  if (name == "Sphere") return std::make_shared<Mesh>(Primitives::Sphere());
-  if (name == "CarBody") return std::make_shared<Mesh>(Primitives::CarBody());
-  if (name == "Building") return std::make_shared<Mesh>(Primitives::Building());
-  return nullptr;
+  Mesh (*make)() = nullptr;
+  if (name == "Box" || name == "Cube") make = [] { return Primitives::Box(); };
+  else if (name == "Cylinder") make = [] { return Primitives::Cylinder(); };
+  else if (name == "Plane") make = [] { return Primitives::Plane(); };
+  else if (name == "Ramp") make = [] { return Primitives::Ramp(); };
+  else if (name == "Wheel") make = [] { return Primitives::Wheel(); };
+  else if (name == "Sphere") make = [] { return Primitives::Sphere(); };
+  else if (name == "CarBody") make = [] { return Primitives::CarBody(); };
+  else if (name == "Building") make = [] { return Primitives::Building(); };
+  if (!make) return nullptr;
+  auto mesh = std::make_shared<Mesh>(make());
+  mesh->SetRemake(make);
+  return mesh;
 }
 
 glm::vec3 Vec3(const nlohmann::json& j, glm::vec3 fallback) {
@@ -68,8 +73,13 @@ std::shared_ptr<Mesh> MeshLibrary::Loft(const std::string& name, const nlohmann:
     engine::Log::Warning("mesh " + name + ": a car shape needs the shape's name and a known part");
     return nullptr;
   }
-  auto mesh = std::make_shared<Mesh>(CarMeshBuilder::Build(CarShape::Load(shape.get<std::string>()), *which));
+  const CarMeshBuilder::Part lofted = *which;
+  auto make = [shapeName = shape.get<std::string>(), lofted] {
+    return CarMeshBuilder::Build(CarShape::Load(shapeName), lofted);
+  };
+  auto mesh = std::make_shared<Mesh>(make());
   mesh->SetName(name);
+  mesh->SetRemake(make);
   return mesh;
 }
 
@@ -113,6 +123,11 @@ std::shared_ptr<Mesh> MeshLibrary::Assemble(const std::string& name, int depth) 
     }
     mesh->Changed();
   }
+  // Put together again from the file when its vertices were let go.
+  mesh->SetRemake([name, depth] {
+    const std::shared_ptr<Mesh> again = Assemble(name, depth);
+    return again ? Mesh(*again) : Mesh(name);
+  });
   return mesh;
 }
 

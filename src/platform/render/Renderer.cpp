@@ -273,7 +273,7 @@ void Renderer::Gather() {
   const auto& renderers = MeshRenderer::Enabled();
   for (MeshRenderer* r : renderers) {
     const std::shared_ptr<Mesh>& mesh = r->GetMesh();
-    if (!mesh || mesh->Indices().empty()) continue;
+    if (!mesh || mesh->IndexCount() == 0) continue;
     const Material& material = *r->SharedMaterial();
     const Material::TextureSlot& tex = material.MainTexture();
     const glm::mat4& world = r->WorldMatrix();
@@ -1182,7 +1182,7 @@ void Renderer::DrawBatches(const std::vector<std::uint32_t>& order, bool shadowP
       if (head.texture != white) head.texture->Bind(kMainTexUnit);
     }
     const auto count = static_cast<GLsizei>(end - start);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(head.mesh->Indices().size()), GL_UNSIGNED_INT,
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(head.mesh->IndexCount()), head.mesh->GlIndexType(),
                             nullptr, count);
     ++building_.drawCalls;
     if (shadowPass) {

@@ -181,6 +181,7 @@ const std::shared_ptr<render::Mesh>& StreetProps::Get(Kind kind, int paint) {
   if (!mesh) {
     mesh = std::make_shared<render::Mesh>(Make(kind, paint));
     mesh->Changed();
+    mesh->SetRemake([kind, paint] { return Make(kind, paint); }); // only the GL keeps the vertices
   }
   return mesh;
 }

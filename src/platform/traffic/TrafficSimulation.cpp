@@ -55,7 +55,10 @@ constexpr std::size_t Count(const T (&)[N]) {
 const std::shared_ptr<render::Mesh>& DriverMesh(const render::CarShape& shape, int look) {
   static std::map<std::pair<std::string, int>, std::shared_ptr<render::Mesh>> made;
   auto& mesh = made[{shape.name, look}];
-  if (!mesh) mesh = std::make_shared<render::Mesh>(render::CarMeshBuilder::Driver(shape, look));
+  if (!mesh) {
+    mesh = std::make_shared<render::Mesh>(render::CarMeshBuilder::Driver(shape, look));
+    mesh->SetRemake([shape, look] { return render::CarMeshBuilder::Driver(shape, look); }); // only the GL keeps it
+  }
   return mesh;
 }
 

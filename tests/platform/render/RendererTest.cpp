@@ -401,5 +401,49 @@ TEST_F(RendererTest, DrawableSizeReachesTheUiScreen) {
   EXPECT_EQ(ui::UiScreen::SizeOf(Engine()), glm::vec2(window_.DrawableSize()));
 }
 
+// A library mesh lets its vertices go once the GL has them and makes the same ones again when
+// read; an edited mesh keeps its own. A mesh past 65,536 vertices still draws (32-bit indices).
+TEST_F(RendererTest, UploadedLibraryMeshesLetTheirVerticesGoAndLargeMeshesStillDraw) {
+  MeshLibrary::Forget();
+  Camera* cam = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
+  Shape("Box", "Box", {-3, 0, 0}, glm::vec3(2), kRed);
+  const std::shared_ptr<Mesh> box = MeshLibrary::Find("Box");
+  const std::vector<Vertex> before = box->Vertices();
+  const std::size_t indices = box->IndexCount();
+  const glm::vec3 high = box->BoundsMax();
+
+  // Far corners first, then one triangle whose corners sit past index 65,535.
+  auto big = std::make_shared<Mesh>("Big");
+  big->Vertices().resize(65540, Vertex{glm::vec3(100.0f)});
+  Vertex a, b, c;
+  a.normal = b.normal = c.normal = {0, 0, -1}; // towards the camera
+  a.position = {2, -1, 0};
+  b.position = {4, -1, 0};
+  c.position = {3, 1, 0};
+  big->AddTriangle(a, b, c);
+  ASSERT_EQ(big->Indices().front(), 65540u);
+  big->Changed();
+  MeshRenderer* r = Make("BigOne")->AddComponent<MeshRenderer>();
+  r->SetMesh(big);
+  r->color = kBlue;
+
+  const Bitmap& picture = Frame();
+  EXPECT_THAT(Color(picture, PixelOf(*cam, {-3, 0, -1})), NearColor(kRed, 0.02f));
+  EXPECT_THAT(Color(picture, PixelOf(*cam, {3, 0, 0})), NearColor(kBlue, 0.02f));
+  EXPECT_FALSE(box->HoldsGeometry());
+  EXPECT_TRUE(big->HoldsGeometry());
+  EXPECT_EQ(box->IndexCount(), indices);
+  EXPECT_EQ(box->BoundsMax(), high);
+  ASSERT_EQ(box->Vertices().size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(box->Vertices()[i].position, before[i].position);
+
+  // Edited: its own from then on, never let go.
+  box->Vertices().front().position.y += 0.01f;
+  box->Changed();
+  Frame();
+  EXPECT_TRUE(box->HoldsGeometry());
+  MeshLibrary::Forget();
+}
+
 } // namespace
 } // namespace render
