@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <limits>
 
 #include <set>
@@ -34,6 +35,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/render/WarmWorker.h"
 #include "platform/render/Window.h"
 #include "platform/ui/DrawFont.h"
 #include "platform/ui/DrawList.h"
@@ -625,14 +627,52 @@ void Renderer::WarmUp(glm::ivec2 size) {
   if (warmNext_ >= warmJobs_.size())
     for (const std::shared_ptr<Texture>& texture : TextureLibrary::All())
       if (texture->Name().rfind("sprites/", 0) != 0) AddTextureWarmJobs(KindOf(*texture)); // sprites: WarmInterface
+  // The helper thread draws the jobs first, while there are some left (see WarmWorker).
+  if (warmNext_ < warmJobs_.size() && !warmWorkerFailed_) {
+    if (warmWorker_ && warmWorker_->Stopped()) warmWorker_.reset(); // ended with the last list
+    if (!warmWorker_) {
+      std::string why;
+      const int mapSize = options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize();
+      warmWorker_ = WarmWorker::Start(window_, mapSize, why);
+      warmGiven_ = 0;
+      warmGivenKey_ = -1;
+      if (!warmWorker_) {
+        warmWorkerFailed_ = true;
+        engine::Log::Debug("warm-up: no second context (" + why + "), states compiled in the loading frames");
+      }
+    }
+    if (warmWorker_ && (warmGiven_ != warmJobs_.size() || warmGivenKey_ != warmKey_)) {
+      warmWorker_->Give(warmJobs_, warmKey_, size);
+      warmGiven_ = warmJobs_.size();
+      warmGivenKey_ = warmKey_;
+    }
+  }
   const Stats counted = building_;
   const auto start = std::chrono::steady_clock::now();
+  if (warmNext_ < warmJobs_.size()) {
+    // From one loading frame's warm-up to the next: how long the frames with jobs took.
+    if (warmFrames_++ > 0) warmLongest_ = std::max(warmLongest_, std::chrono::duration<double>(start - warmLast_).count());
+    warmLast_ = start;
+  }
   while (warmNext_ < warmJobs_.size()) {
+    // Each state once the helper has drawn it: the driver then finds it in its shader cache.
+    if (warmWorker_ && !warmWorker_->Ready(warmNext_)) break;
     RunWarmJob(warmJobs_[warmNext_++], size);
     // A job that took this long compiled something: the rest wait for the next frame.
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(4)) break;
   }
   building_ = counted;
+  if (warmFrames_ > 0 && warmNext_ >= warmJobs_.size()) {
+    char line[160];
+    std::snprintf(line, sizeof line, "warm-up: %zu states in %d loading frames, the longest %.1f ms%s", warmJobs_.size(),
+                  warmFrames_, warmLongest_ * 1000.0, warmWorker_ ? ", compiled on a helper thread first" : "");
+    engine::Log::Debug(line);
+    warmFrames_ = 0;
+    warmLongest_ = 0;
+  }
+  // All drawn: the helper ends (its context is freed with it when the next list starts, or with
+  // the renderer).
+  if (warmWorker_ && warmNext_ >= warmJobs_.size()) warmWorker_->Stop();
 }
 
 unsigned Renderer::WarmTarget() {
@@ -689,7 +729,7 @@ void Renderer::RunWarmJob(const WarmJob& job, glm::ivec2 size) {
   const bool shadows = (warmKey_ & 1) != 0;
   const int mapSize = options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize();
   if (shadows && mapSize != shadowMap_->Size() && !shadowMap_->Ensure(mapSize)) return;
-  shadowMap_->SetSoft(QualitySettings::SoftShadows());
+  shadowMap_->SetSoft((warmKey_ & 2) != 0);
   const Texture* texture = TextureLibrary::White().get();
   if (job.textured) {
     std::shared_ptr<Texture>& made = warmTextures_[job.texture];
@@ -758,7 +798,11 @@ void Renderer::RunWarmJob(const WarmJob& job, glm::ivec2 size) {
       if (job.pass == Pass::Water) {
         // Drawn untextured (white), the mirrored picture read as a small clamped one.
         for (ShaderProgram*& program : lit) program = water_[job.mirrored ? 1 : 0].get();
-        TextureLibrary::White()->Bind(kMainTexUnit);
+        if (!warmWhite_) {
+          warmWhite_ = std::make_shared<Texture>("warm-up white", Bitmap(1, 1)); // as the library's
+          warmWhite_->followsTextureLimit = false;
+        }
+        warmWhite_->Bind(kMainTexUnit);
         if (job.mirrored) {
           glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
           glBindTexture(GL_TEXTURE_2D, warmColor_);

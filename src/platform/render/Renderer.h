@@ -45,6 +45,7 @@ class ShaderProgram;
 class ShadowMap;
 class Texture;
 class UiRenderer;
+class WarmWorker;
 class Window;
 
 class Renderer : public engine::EngineSystem {
@@ -121,6 +122,7 @@ public:
   Window& GetWindow() const { return window_; }
 
 private:
+  friend class WarmWorker; // draws the warm-up's jobs with a renderer of its own on its thread
   struct Instance {
     glm::mat4 model;
     glm::vec4 tint;
@@ -289,6 +291,17 @@ private:
   std::size_t warmNext_ = 0;
   std::set<TextureKind> warmKinds_; // kinds of texture whose jobs are in the list
   unsigned warmFramebuffer_ = 0, warmColor_ = 0, warmDepth_ = 0;
+  std::shared_ptr<Texture> warmWhite_; // what water reads untextured (the library's white is the window context's)
+  // The helper thread that draws the jobs first (see WarmWorker), while it has some to draw; once
+  // it could not be made the warm-up compiles in the loading frames.
+  std::unique_ptr<WarmWorker> warmWorker_;
+  bool warmWorkerFailed_ = false;
+  std::size_t warmGiven_ = 0; // jobs handed to it, for the settings below
+  int warmGivenKey_ = -1;
+  // The loading frames the list took, and the longest of them (logged when it is done).
+  int warmFrames_ = 0;
+  double warmLongest_ = 0;
+  std::chrono::steady_clock::time_point warmLast_;
   struct InterfaceWarm {
     bool font; // a font at `size`, else the sprite `name`
     std::string name;

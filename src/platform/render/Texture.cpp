@@ -25,8 +25,9 @@ struct Capabilities {
 };
 
 const Capabilities& ContextCapabilities() {
-  static std::uint32_t askedIn = 0;
-  static Capabilities has;
+  // Per thread: a helper thread draws with a context of its own (see WarmWorker).
+  thread_local std::uint32_t askedIn = 0;
+  thread_local Capabilities has;
   if (askedIn == Window::ContextGeneration()) return has;
   askedIn = Window::ContextGeneration();
   GLint major = 0, minor = 0;

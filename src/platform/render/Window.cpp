@@ -184,6 +184,32 @@ void Window::SetKeepAwake(bool awake) {
     SDL_EnableScreenSaver();
 }
 
+std::unique_ptr<Window::Helper> Window::MakeHelper(std::string& why) {
+  if (!window_ || !context_) {
+    why = "no window";
+    return nullptr;
+  }
+  std::unique_ptr<Helper> helper(new Helper());
+  // The GL attributes set for the window still hold: the same kind of context and formats.
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  helper->window_ = SDL_CreateWindow("Citydrive helper", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (helper->window_) helper->context_ = SDL_GL_CreateContext(helper->window_);
+  if (!helper->context_) why = SDL_GetError();
+  // Creating a context makes it current: the window's is made current again.
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!helper->context_) return nullptr;
+  return helper;
+}
+
+Window::Helper::~Helper() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool Window::Helper::MakeCurrent() { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+
+void Window::Helper::Release() { SDL_GL_MakeCurrent(nullptr, nullptr); }
+
 void Window::Swap() {
   if (window_) SDL_GL_SwapWindow(window_);
 }

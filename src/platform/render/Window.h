@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,29 @@ public:
 
   void Swap();
   SDL_Window* Handle() const { return window_; }
+
+  // A second GL context of the same kind as the window's, sharing nothing with it, on a hidden
+  // 1x1 window of its own with the same pixel formats: a helper thread draws with it (the
+  // renderer's warm-up). Made and destroyed on the window's thread, used on the helper's.
+  class Helper {
+  public:
+    ~Helper();
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+    // Makes the context current on the calling thread; false when the driver refuses.
+    bool MakeCurrent();
+    // Leaves the calling thread with no current context.
+    static void Release();
+
+  private:
+    friend class Window;
+    Helper() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+  };
+  // Null (with the reason in `why`) when the driver gives no second context; the window's
+  // context stays current either way.
+  std::unique_ptr<Helper> MakeHelper(std::string& why);
 
   // Bumped every time a context is made or destroyed: GL objects made under another
   // generation are stale and must be made again (or not deleted).
