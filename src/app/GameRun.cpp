@@ -18,6 +18,7 @@
 #include "app/WindowSettings.h"
 #include "game/GameController.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/currency/CurrencyStore.h"
 #include "platform/device/DeviceInfo.h"
@@ -83,6 +84,7 @@ render::Renderer* OpenWindow(render::Window& window, const render::Window::Optio
   device::DeviceInfo::ReportDriverGraphicsMemory(render::GraphicsMemory::QueryDriverMegabytes());
   // A windowed run is heard: the sound device (or, without one, silence and one log line).
   audio::AudioOutput::Current().SetBackend(audio::OpenAlBackend::OpenOrSilent());
+  audio::ClipSynth::MakeCarClipsAhead(); // ready before the driving scene's first car
   inputBridge = std::make_unique<input::SdlInputBridge>(engine);
   inputBridge->SetControls(input::Controls::Current());
   inputBridge->EnableGamepads();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 
 #include "platform/audio/AudioClip.h"
 
@@ -310,6 +312,19 @@ std::shared_ptr<const AudioClip> ClipSynth::Impact() {
 std::shared_ptr<const AudioClip> ClipSynth::SkidLoop() {
   static const auto clip = Make("Skid", {}, 1.0);
   return clip;
+}
+
+void ClipSynth::MakeCarClipsAhead() {
+  // Each clip is a function's own static: a caller meanwhile waits for the one being made.
+  static std::once_flag once;
+  static std::future<void> ahead; // waited for at exit
+  std::call_once(once, [] {
+    ahead = std::async(std::launch::async, [] {
+      EngineLoop();
+      SkidLoop();
+      Impact();
+    });
+  });
 }
 
 } // namespace audio

@@ -30,6 +30,9 @@ public:
   static std::shared_ptr<const AudioClip> SkidLoop();
   // A car's crash into something: a thump and a clank, half a second.
   static std::shared_ptr<const AudioClip> Impact();
+  // Makes the car's three clips on a thread of their own, so the first car to be enabled (in
+  // the frame the driving scene starts) finds them made. Once a run; harmless to call again.
+  static void MakeCarClipsAhead();
 
   // True when `name` has a recipe of its own.
   static bool HasRecipe(const std::string& name);

@@ -63,6 +63,7 @@ Engine::Engine(const Options& options) : options_(options) {
 Engine::~Engine() {
   // Tear everything down with hooks, so components release what they hold (sounds, bodies).
   UnloadScenes();
+  scenes_->DropBackgroundLoads(); // objects built ahead for a switch that will not come
   for (Object* root : persistent_->Roots()) TearDown(*root);
   for (Object* root : persistent_->Roots()) FreeObject(*root);
   persistent_.reset();

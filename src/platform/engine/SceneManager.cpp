@@ -9,6 +9,21 @@
 
 namespace engine {
 
+SceneLoad::SceneLoad(std::string sceneName) : sceneName_(std::move(sceneName)) {}
+SceneLoad::~SceneLoad() = default;
+
+SceneManager::~SceneManager() { DropBackgroundLoads(); }
+
+void SceneManager::DropBackgroundLoads() {
+  // A load may be held on to (a loading screen's field) after its engine is gone: the objects
+  // it built go now, with the engine they belong to.
+  for (auto& load : background_) {
+    load->failed_ = true;
+    load->built_.reset();
+  }
+  background_.clear();
+}
+
 bool SceneManager::LoadOrderAsset(const std::string& resourcePath) {
   const auto j = Assets::LoadJson(resourcePath);
   if (!j || !j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array()) {
@@ -109,8 +124,17 @@ void SceneManager::PollLoads() {
       load->data_ = load->pending_.get();
       load->ready_ = true;
       if (!Usable(load->sceneName_, load->data_)) load->failed_ = true;
+      // The objects are built now, while the loading screen is up, rather than in the frame of
+      // the switch: that frame only has to start them.
+      else if (load->data_) load->built_ = BuildObjects(load->sceneName_, *load->data_);
     }
   }
+}
+
+std::unique_ptr<Scene> SceneManager::BuildObjects(const std::string& name, const nlohmann::json& data) {
+  auto scene = std::make_unique<Scene>(name, IndexOf(name));
+  SceneLoader::Build(engine_, *scene, data, "scenes/" + name);
+  return scene;
 }
 
 bool SceneManager::BackgroundLoadPending() const {
@@ -122,6 +146,12 @@ bool SceneManager::BackgroundLoadPending() const {
 const nlohmann::json* SceneManager::PendingSceneData() const {
   for (const auto& load : background_)
     if (load->ready_ && !load->failed_ && load->data_) return &*load->data_;
+  return nullptr;
+}
+
+const Scene* SceneManager::PendingScene() const {
+  for (const auto& load : background_)
+    if (load->ready_ && !load->failed_ && load->built_) return load->built_.get();
   return nullptr;
 }
 
@@ -147,21 +177,26 @@ void SceneManager::SwitchIfRequested() {
     auto load = background_[i];
     if (!load->ready_ || !load->allowActivation_ || load->failed_) continue;
     background_.erase(background_.begin() + static_cast<long>(i));
-    SwitchTo(load->sceneName_, load->data_);
+    engine_.UnloadScenes();
+    if (load->built_) Start(std::move(load->built_));
+    else Build(load->sceneName_, load->data_);
     load->done_ = true;
     // Other pending loads were for the scene just left; they are dropped.
-    for (auto& other : background_) other->failed_ = true;
-    background_.clear();
+    DropBackgroundLoads();
     return;
   }
 }
 
 Scene* SceneManager::Build(const std::string& name, const std::optional<nlohmann::json>& data) {
   auto scene = std::make_unique<Scene>(name, IndexOf(name));
+  if (data) SceneLoader::Build(engine_, *scene, *data, "scenes/" + name);
+  return Start(std::move(scene));
+}
+
+Scene* SceneManager::Start(std::unique_ptr<Scene> scene) {
   Scene* raw = scene.get();
+  const std::string name = raw->Name();
   engine_.AdoptScene(std::move(scene));
-  std::vector<Object*> roots;
-  if (data) roots = SceneLoader::Build(engine_, *raw, *data, "scenes/" + name);
   // A builder's objects are made with CreateObject and so start their lifecycle as it goes.
   if (auto it = builders_.find(name); it != builders_.end()) it->second(engine_, *raw);
   for (Object* root : raw->Roots()) engine_.StartLifecycle(*root);

@@ -28,6 +28,9 @@ public:
   using Builder = std::function<void(Engine&, Scene&)>;
 
   explicit SceneManager(Engine& engine) : engine_(engine) {}
+  ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
 
   // The scene order; read from assets/scenes/SceneOrder.json ({"scenes": [names...]}).
   void SetOrder(std::vector<std::string> names) { order_ = std::move(names); }
@@ -59,16 +62,26 @@ public:
   // The scene data of a background load that has been read and waits (null when none): what
   // the next scene will be built from, for work done ahead of its switch.
   const nlohmann::json* PendingSceneData() const;
+  // The objects of that scene, built from its data and waiting out of play (no hook has run on
+  // them, the engine's searches do not find them), or null: for work done ahead of the switch
+  // that needs them as they will be (3D text's fonts).
+  const Scene* PendingScene() const;
 
   // Frame phases (Engine).
   void PollLoads();
   void SwitchIfRequested();
+  // Every background load is dropped (failed), with the objects built for it (the engine's end).
+  void DropBackgroundLoads();
 
 private:
   std::optional<nlohmann::json> ReadData(const std::string& name) const;
   // False (logged) when the scene has a file that did not read as a scene object.
   bool Usable(const std::string& name, const std::optional<nlohmann::json>& data) const;
+  // The objects of a scene from its data, out of play (no hooks, not found by searches).
+  std::unique_ptr<Scene> BuildObjects(const std::string& name, const nlohmann::json& data);
   Scene* Build(const std::string& name, const std::optional<nlohmann::json>& data);
+  // Makes a built scene the active one: its builder runs, then its lifecycle starts.
+  Scene* Start(std::unique_ptr<Scene> scene);
   void SwitchTo(const std::string& name, const std::optional<nlohmann::json>& data);
 
   Engine& engine_;

@@ -32,6 +32,7 @@
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/UiRenderer.h"
@@ -352,6 +353,7 @@ void Renderer::Render() {
   if (ready_ && engine::Engine::HasCurrent() && engine::Engine::Current().Scenes().BackgroundLoadPending()) {
     WarmUp(size);
     WarmInterface(size);
+    PrepareNextScene();
   }
 
   std::vector<Camera*> cameras = Camera::EnabledByDepth();
@@ -867,6 +869,14 @@ void Renderer::WarmInterface(glm::ivec2 size) {
       interface_->Warm(font->AtlasKey(), size);
     }
   }
+}
+
+void Renderer::PrepareNextScene() {
+  // Once per scene built ahead: the fonts of its 3D text (a bake costs a few milliseconds).
+  const engine::Scene* next = engine::Engine::Current().Scenes().PendingScene();
+  if (!next || next == preparedScene_) return;
+  preparedScene_ = next;
+  TextMesh::PrepareFonts(*next);
 }
 
 void Renderer::Preload() {

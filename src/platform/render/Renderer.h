@@ -31,6 +31,10 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/render/Bitmap.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace ui {
 class DrawList;
 }
@@ -217,6 +221,8 @@ private:
   void ShowHeldPicture(glm::ivec2 size, bool release);
   void ReleaseHeldPicture();
   void Preload();
+  // Work for the scene built ahead of a switch, done while its loading screen is up.
+  void PrepareNextScene();
 
   Window& window_;
   Options options_;
@@ -330,6 +336,7 @@ private:
   int sceneLoads_ = -1;
   Stats building_;
   bool warnedNoCamera_ = false;
+  const engine::Scene* preparedScene_ = nullptr; // the scene built ahead whose 3D text fonts are made
 };
 
 } // namespace render

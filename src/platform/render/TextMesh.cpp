@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -43,7 +44,7 @@ Bitmap TextMesh::Render(const std::string& text, const std::string& font, glm::v
   // The largest size whose line fits inside the margins, found from the top down (measured
   // without baking: only the size chosen gets an atlas).
   const ui::DrawFont* face = nullptr;
-  for (int size = static_cast<int>(static_cast<float>(h) * 0.8f); size >= 6; size -= 2) {
+  for (int size = LargestSize(h); size >= 6; size -= 2) {
     float width = 0.0f, lineHeight = 0.0f;
     if (!ui::DrawFont::MeasureUnbaked(font, size, text, width, lineHeight)) return picture;
     if (width <= static_cast<float>(w) - 2.0f * margin && lineHeight <= static_cast<float>(h)) {
@@ -84,6 +85,16 @@ Bitmap TextMesh::Render(const std::string& text, const std::string& font, glm::v
     pen += g.advance;
   }
   return picture;
+}
+
+int TextMesh::LargestSize(int height) { return static_cast<int>(static_cast<float>(std::clamp(height, 8, 1024)) * 0.8f); }
+
+void TextMesh::PrepareFonts(const engine::Scene& scene) {
+  const auto prepare = [](const engine::Object& o) {
+    for (const TextMesh* t : o.GetComponents<TextMesh>()) ui::DrawFont::Find(t->font, LargestSize(static_cast<int>(t->resolution.y)));
+  };
+  for (const engine::Object* o : scene.Objects()) prepare(*o);
+  for (const auto& o : scene.Templates()) prepare(*o);
 }
 
 void TextMesh::OnEnabled() {

@@ -18,6 +18,10 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeBuilder.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace render {
 
 class Bitmap;
@@ -49,10 +53,17 @@ public:
   static Bitmap Render(const std::string& text, const std::string& font, glm::vec2 resolution, glm::vec4 color,
                        glm::vec4 background, int* fontSize = nullptr);
 
+  // Makes ahead the font each text mesh of `scene` (its objects and templates) tries first, the
+  // largest its picture holds, which is the one a short text is set in: called while a scene
+  // waits to be switched to, so the frame that enables its text meshes finds the font made.
+  static void PrepareFonts(const engine::Scene& scene);
+
   static void Describe(engine::TypeBuilder<TextMesh>& t);
 
 private:
   void Apply();
+  // The first (largest) font size tried for a picture `height` pixels high.
+  static int LargestSize(int height);
 
   std::string shownText_;
   glm::vec4 shownColor_{-1.0f};

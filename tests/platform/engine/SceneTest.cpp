@@ -254,6 +254,73 @@ TEST_F(SceneTest, BackgroundLoadHoldsActivationUntilAllowed) {
   EXPECT_EQ(h->Find("InOne"), nullptr);
 }
 
+// The held scene's objects are built from its data before the switch, out of play: no hook
+// runs on them and no search finds them until the switch starts their lifecycle, in the order
+// a scene loaded at once gets (references resolved before any created hook).
+TEST_F(SceneTest, BackgroundLoadBuildsTheSceneAheadOutOfPlay) {
+  WriteScene("One", R"({"objects": [{"name": "InOne"}]})");
+  WriteScene("Two", R"({"objects": [{"id": 1, "name": "InTwo", "components": [{"type": "Probe", "peer": 2}]},
+                                   {"id": 2, "name": "Other", "components": [{"type": "Probe", "number": 8}]}]})");
+  ASSERT_TRUE(h->Scenes().Load("One"));
+  auto load = h->Scenes().LoadInBackground("Two");
+  EXPECT_EQ(h->Scenes().PendingScene(), nullptr);
+  h.Step(2);
+  const engine::Scene* ahead = h->Scenes().PendingScene();
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_EQ(ahead->Name(), "Two");
+  const std::vector<Object*> built = ahead->Objects();
+  ASSERT_EQ(built.size(), 2u);
+  auto* probe = built[0]->GetComponent<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_FALSE(probe->Created());
+  EXPECT_EQ(probe->peer.Get(), built[1]->GetComponent<Probe>());
+  EXPECT_EQ(h->Find("InTwo"), nullptr);
+  EXPECT_EQ(h->FindComponents<Probe>(true).size(), 0u);
+  load->SetAllowActivation(true);
+  h.Step(1);
+  EXPECT_EQ(h->Scenes().PendingScene(), nullptr);
+  ASSERT_EQ(h->Find("InTwo"), built[0]) << "the objects built ahead are the ones that play";
+  EXPECT_TRUE(probe->Created());
+  EXPECT_TRUE(probe->peerSeenAtCreation);
+  EXPECT_EQ(h->Scenes().Active()->Name(), "Two");
+  EXPECT_EQ(h->Scenes().Active()->OrderIndex(), h->Scenes().IndexOf("Two"));
+  EXPECT_EQ(h->Find("InOne"), nullptr);
+}
+
+// Objects built for a switch that never comes go with their load: dropped with a second load
+// of the scene when the other one switches, or at the engine's end while the load is still
+// held (and held on to).
+TEST_F(SceneTest, ScenesBuiltAheadGoWithTheirLoad) {
+  WriteScene("One", R"({"objects": [{"name": "InOne"}]})");
+  WriteScene("Two", R"({"objects": [{"name": "InTwo", "components": [{"type": "Probe"}]}]})");
+  ASSERT_TRUE(h->Scenes().Load("One"));
+  auto first = h->Scenes().LoadInBackground("Two");
+  auto second = h->Scenes().LoadInBackground("Two");
+  h.Step(1);
+  ASSERT_NE(h->Scenes().PendingScene(), nullptr);
+  second->SetAllowActivation(true);
+  h.Step(1);
+  EXPECT_TRUE(second->IsDone());
+  EXPECT_TRUE(first->Failed()) << "a load for the scene just left is dropped";
+  EXPECT_EQ(h->Scenes().PendingScene(), nullptr);
+  ASSERT_EQ(h->FindComponents<Probe>().size(), 1u);
+}
+
+TEST(SceneBuiltAhead, GoesWithTheEngineWhenTheSwitchNeverCame) {
+  std::shared_ptr<engine::SceneLoad> kept;
+  {
+    testsupport::BareEngine h;
+    testsupport::TempAssets assets{h.data().path()};
+    engine::TypeRegistry::Instance().Register<Probe>("Probe");
+    assets.Write("scenes/Two.json", R"({"objects": [{"name": "InTwo", "components": [{"type": "Probe"}]}]})");
+    kept = h->Scenes().LoadInBackground("Two");
+    h.Step(1);
+    ASSERT_NE(h->Scenes().PendingScene(), nullptr);
+  }
+  EXPECT_TRUE(kept->Failed());
+  EXPECT_FALSE(kept->IsDone());
+}
+
 TEST_F(SceneTest, InactiveObjectsWaitForActivationBeforeCreated) {
   WriteScene("Level", R"({"objects": [{"name": "Off", "active": false, "components": [{"type": "Probe"}]}]})");
   ASSERT_TRUE(h->Scenes().Load("Level"));
