@@ -106,9 +106,24 @@ glm::ivec2 Texture::Size() const {
 }
 
 void Texture::SetPixels(Bitmap pixels) {
+  ahead_ = Blocks{};
   Adopt(std::move(pixels));
   paint_ = nullptr;
   ++pixelsVersion_;
+}
+
+Texture::Blocks Texture::CompressAhead(const Bitmap& pixels, bool smooth) {
+  Blocks made;
+  if (pixels.Empty() || WhiteOnly(pixels)) return made;
+  made.size = {pixels.Width(), pixels.Height()};
+  Bitmap level = pixels;
+  level.FlipRows();
+  const int levels = smooth ? LevelCount(made.size) : 1;
+  for (int i = 0; i < levels; ++i) {
+    if (i > 0) level = level.Halved();
+    made.levels.push_back(BlockCompressor::Compress(level));
+  }
+  return made;
 }
 
 void Texture::Upload() const {
@@ -121,16 +136,29 @@ void Texture::Upload() const {
   glGeneration_ = Window::ContextGeneration();
   glPixelsVersion_ = pixelsVersion_;
   glLimitVersion_ = QualitySettings::TextureLimitVersion();
-  if (source_.Empty()) Adopt(paint_ ? paint_() : Bitmap());
-  // GL counts rows from the bottom: hand them over flipped so texture v runs up the picture.
-  Bitmap level = source_.Reduced(followsTextureLimit ? QualitySettings::MasterTextureLimit() : 0);
+  const int limit = followsTextureLimit ? QualitySettings::MasterTextureLimit() : 0;
+  // Blocks made ahead fit when they hold this limit's chain: the picture halved `limit` times
+  // and then flipped is the flipped picture halved as often only while its height stays even.
+  const Blocks ahead = std::move(ahead_);
+  ahead_ = Blocks{};
+  const bool useAhead = compress && can.blocks && ahead.size == size_ && limit < static_cast<int>(ahead.levels.size()) &&
+                        (size_.y & ((1 << limit) - 1)) == 0 &&
+                        (!smooth || static_cast<int>(ahead.levels.size()) == LevelCount(size_));
+  Bitmap level; // the texels of the level being handed over (unused with blocks made ahead)
+  glm::ivec2 dims = glm::max(glm::ivec2(size_.x >> limit, size_.y >> limit), glm::ivec2(1));
+  if (!useAhead) {
+    if (source_.Empty()) Adopt(paint_ ? paint_() : Bitmap());
+    // GL counts rows from the bottom: hand them over flipped so texture v runs up the picture.
+    level = source_.Reduced(limit);
+    level.FlipRows();
+    dims = {level.Width(), level.Height()};
+  }
   // Painted pixels are made again when needed: only the GL texture keeps them meanwhile.
   if (paint_ && !keepPixels_) source_ = Bitmap();
-  level.FlipRows();
   glBindTexture(GL_TEXTURE_2D, gl_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const int levels = smooth ? LevelCount({level.Width(), level.Height()}) : 1;
-  const bool white = WhiteOnly(level);
+  const int levels = smooth ? LevelCount(dims) : 1;
+  const bool white = !useAhead && WhiteOnly(level);
   const bool blocks = compress && can.blocks && !white;
   const GLint swizzle[4] = {white ? GL_ONE : GL_RED, white ? GL_ONE : GL_GREEN, white ? GL_ONE : GL_BLUE,
                             white ? GL_RED : GL_ALPHA};
@@ -140,27 +168,31 @@ void Texture::Upload() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
   const GLenum inner = blocks ? GL_COMPRESSED_RGB_S3TC_DXT1_EXT : white ? GL_R8 : GL_RGBA8;
   const GLenum format = white ? GL_RED : GL_RGBA;
-  // Level `i`'s texels (`b`) handed to GL in the texture's own format.
-  auto put = [&](int i, const Bitmap& b) {
+  // Level `i` (`d` texels a side, `b` its texels) handed to GL in the texture's own format.
+  auto put = [&](int i, glm::ivec2 d, const Bitmap& b) {
     if (blocks) {
-      const std::vector<std::uint8_t> packed = BlockCompressor::Compress(b);
-      const auto size = static_cast<GLsizei>(packed.size());
-      if (storage)
-        glCompressedTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, b.Width(), b.Height(), inner, size, packed.data());
+      std::vector<std::uint8_t> made;
+      const std::vector<std::uint8_t>* packed = &made;
+      if (useAhead)
+        packed = &ahead.levels[static_cast<std::size_t>(limit + i)];
       else
-        glCompressedTexImage2D(GL_TEXTURE_2D, i, inner, b.Width(), b.Height(), 0, size, packed.data());
+        made = BlockCompressor::Compress(b);
+      const auto size = static_cast<GLsizei>(packed->size());
+      if (storage)
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, d.x, d.y, inner, size, packed->data());
+      else
+        glCompressedTexImage2D(GL_TEXTURE_2D, i, inner, d.x, d.y, 0, size, packed->data());
       return;
     }
     const std::vector<std::uint8_t> alpha = white ? AlphaOf(b) : std::vector<std::uint8_t>();
     const void* texels = white ? static_cast<const void*>(alpha.data()) : b.Pixels().data();
     if (storage)
-      glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, b.Width(), b.Height(), format, GL_UNSIGNED_BYTE, texels);
+      glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, d.x, d.y, format, GL_UNSIGNED_BYTE, texels);
     else
-      glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(inner), b.Width(), b.Height(), 0, format, GL_UNSIGNED_BYTE,
-                   texels);
+      glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(inner), d.x, d.y, 0, format, GL_UNSIGNED_BYTE, texels);
   };
-  if (storage) glTexStorage2D(GL_TEXTURE_2D, levels, inner, level.Width(), level.Height());
-  put(0, level);
+  if (storage) glTexStorage2D(GL_TEXTURE_2D, levels, inner, dims.x, dims.y);
+  put(0, dims, level);
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -169,8 +201,9 @@ void Texture::Upload() const {
     // makes them with a draw per level and waits for it, ~4 ms a texture whatever its size,
     // which is most of what a scene's first frame spends on its pictures.
     for (int i = 1; i < levels; ++i) {
-      level = level.Halved();
-      put(i, level);
+      dims = glm::max(dims / 2, glm::ivec2(1));
+      if (!useAhead) level = level.Halved();
+      put(i, dims, level);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);

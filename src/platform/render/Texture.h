@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -51,6 +52,20 @@ public:
   // Whether the master texture limit applies (not to text: glyphs halved are unreadable).
   bool followsTextureLimit = true;
 
+  // A picture's block-compressed levels made ahead, on a thread other than the one that draws
+  // (the city's painting thread): what an upload of a `compress` texture would make from those
+  // pixels, for every texture limit, so the upload only hands them over.
+  struct Blocks {
+    glm::ivec2 size{0}; // of the picture they were made from
+    std::vector<std::vector<std::uint8_t>> levels; // full size first, rows from the bottom
+  };
+  // Empty for a picture white wherever it shows (that goes up as its alpha, not compressed).
+  // `smooth`: the whole chain of smaller levels, else the full size alone.
+  static Blocks CompressAhead(const Bitmap& pixels, bool smooth);
+  // The next upload uses them instead of compressing, when they fit (same picture size, this
+  // texture's `compress` and `smooth`, a limit they hold); they are let go after it.
+  void UseBlocks(Blocks blocks) { ahead_ = std::move(blocks); }
+
   // Binds to texture unit `unit`, making or rebuilding the GL texture first. Needs a current
   // context.
   void Bind(int unit) const;
@@ -71,6 +86,7 @@ private:
   mutable std::uint32_t glGeneration_ = 0;
   mutable std::uint32_t glPixelsVersion_ = 0;
   mutable std::uint32_t glLimitVersion_ = 0;
+  mutable Blocks ahead_;
 };
 
 } // namespace render

@@ -389,6 +389,7 @@ constexpr int kPictures = 4;
 
 struct Painted {
   render::Bitmap pictures[kPictures];
+  render::Texture::Blocks blocks[kPictures]; // made ahead on the painting thread (see Texture)
 };
 
 const char* const kNames[kPictures] = {CityTextures::kFacades, CityTextures::kAsphalt, CityTextures::kPaving,
@@ -405,8 +406,9 @@ render::Bitmap Paint(int picture) {
 }
 
 Painted PaintAll() {
-  return {{CityTextures::PaintFacades(kSeed), CityTextures::PaintAsphalt(kSeed), CityTextures::PaintPaving(kSeed),
-           CityTextures::PaintGrass(kSeed)}};
+  Painted painted;
+  for (int i = 0; i < kPictures; ++i) painted.pictures[i] = Paint(i);
+  return painted;
 }
 
 std::mutex paintMutex;
@@ -419,7 +421,12 @@ void CityTextures::PaintAhead() {
   static bool started = false;
   if (started) return;
   started = true;
-  ahead = std::async(std::launch::async, PaintAll);
+  ahead = std::async(std::launch::async, [] {
+    // Compressed here as well, so the upload in the city's first frame only hands the blocks over.
+    Painted painted = PaintAll();
+    for (int i = 0; i < kPictures; ++i) painted.blocks[i] = render::Texture::CompressAhead(painted.pictures[i], true);
+    return painted;
+  });
 }
 
 void CityTextures::Ensure() {
@@ -433,6 +440,7 @@ void CityTextures::Ensure() {
       kept[i] = std::make_shared<render::Texture>(kNames[i], [i] { return Paint(i); }, std::move(painted.pictures[i]));
       kept[i]->blendMipLevels = false;
       kept[i]->compress = true; // opaque, and most of the city's texture memory
+      kept[i]->UseBlocks(std::move(painted.blocks[i]));
     }
   }
   for (int i = 0; i < kPictures; ++i) render::TextureLibrary::Add(kNames[i], kept[i]);

@@ -56,7 +56,9 @@ public:
   // needed unless PaintAhead has them ready).
   static void Ensure();
   // Starts painting them on a thread of their own (a game with a window calls it at start, so
-  // entering the city does not wait for the brush). Calling it again does nothing.
+  // entering the city does not wait for the brush), block-compressed there too (see
+  // render::Texture::CompressAhead), so their upload only hands the blocks over. Calling it
+  // again does nothing.
   static void PaintAhead();
 };
 

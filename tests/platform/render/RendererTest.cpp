@@ -2,7 +2,10 @@
 // colours where the shapes are, shared materials, texture offsets, shadows on and off, the
 // extra camera taking over, batching, see-through colours, and the screenshot file.
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -210,6 +213,65 @@ TEST_F(RendererTest, AWhitePictureGoesUpAsItsAlphaAloneAndStillDrawsWhite) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
     EXPECT_EQ(format, c.format);
   }
+}
+
+TEST_F(RendererTest, BlocksCompressedAheadGoUpAsTheUploadWouldCompressThem) {
+  // The city's pictures are compressed on their painting thread; the upload then only hands the
+  // blocks over. What the GL holds must be what compressing at upload makes, at every texture
+  // limit, and blocks that do not fit the picture are not used.
+  auto picture = [](int w, int h, int seed) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        b.Set(x, y, {static_cast<std::uint8_t>(x * 13 + seed), static_cast<std::uint8_t>(y * 29), static_cast<std::uint8_t>((x ^ y) * 7), 255});
+    return b;
+  };
+  auto levels = [](const Texture& t) {
+    std::vector<std::vector<std::uint8_t>> out;
+    t.Bind(0);
+    GLint last = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &last);
+    for (GLint i = 0; i <= last; ++i) {
+      GLint bytes = 0;
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, i, GL_TEXTURE_COMPRESSED_IMAGE_SIZE, &bytes);
+      std::vector<std::uint8_t> level(static_cast<std::size_t>(bytes));
+      if (bytes > 0) glGetCompressedTexImage(GL_TEXTURE_2D, i, level.data());
+      out.push_back(level);
+    }
+    return out;
+  };
+  const Bitmap pic = picture(24, 40, 0);
+  const struct {
+    const char* what;
+    Texture::Blocks blocks;
+  } cases[] = {{"its own blocks", Texture::CompressAhead(pic, true)},
+               {"another size's", Texture::CompressAhead(picture(24, 20, 0), true)},
+               {"the full size alone", Texture::CompressAhead(pic, false)}};
+  for (const int limit : {0, 1, 2}) {
+    QualitySettings::SetMasterTextureLimit(limit);
+    Texture plain("plain", pic);
+    plain.compress = true;
+    const auto expected = levels(plain);
+    GLint format = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    if (format != GL_COMPRESSED_RGB_S3TC_DXT1_EXT) GTEST_SKIP() << "the GL here keeps no S3TC blocks";
+    ASSERT_EQ(expected.size(), limit == 0 ? 6u : limit == 1 ? 5u : 4u);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", limit " + std::to_string(limit));
+      Texture ahead("ahead", pic);
+      ahead.compress = true;
+      ahead.UseBlocks(c.blocks);
+      EXPECT_EQ(levels(ahead), expected);
+    }
+  }
+  // Handed over as they are: blocks of another picture of the same size show that picture.
+  QualitySettings::SetMasterTextureLimit(0);
+  Texture other("other", picture(24, 40, 100));
+  other.compress = true;
+  Texture ahead("ahead", pic);
+  ahead.compress = true;
+  ahead.UseBlocks(Texture::CompressAhead(picture(24, 40, 100), true));
+  EXPECT_EQ(levels(ahead), levels(other));
 }
 
 TEST_F(RendererTest, HardShadowUnderABoxWhenOnAndNoneWhenOff) {
