@@ -1,12 +1,21 @@
 #include "platform/device/HeapTrimmer.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "platform/device/ProcessMemory.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 
 namespace device {
 
 void HeapTrimmer::FrameEnd(double /*realDelta*/) {
+  if (codeLetGo_.valid() && codeLetGo_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    char line[96];
+    std::snprintf(line, sizeof line, "memory: heap trimmed, %.1f MB of idle code let go", codeLetGo_.get());
+    engine::Log::Debug(line);
+  }
   const int loads = engine_.Scenes().LoadCount();
   if (loads != seenLoads_) {
     seenLoads_ = loads;
@@ -15,8 +24,10 @@ void HeapTrimmer::FrameEnd(double /*realDelta*/) {
   }
   if (framesSinceLoad_ < 0 || ++framesSinceLoad_ < kSettleFrames) return;
   framesSinceLoad_ = -1;
-  ProcessMemory::ReturnFreePages();
   ++trims_;
+  ProcessMemory::ReturnFreePages(); // a few ms
+  // Reading the mappings and letting their pages go takes tens of ms: off the frame.
+  if (!codeLetGo_.valid()) codeLetGo_ = std::async(std::launch::async, [] { return ProcessMemory::ReleaseIdleCode(); });
 }
 
 } // namespace device

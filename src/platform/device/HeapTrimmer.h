@@ -1,8 +1,12 @@
 #pragma once
-// Hands the heap's free pages back to the system once a scene has settled. Building a scene
-// (the city's meshes, its pictures, the driver's upload copies) leaves freed blocks all over the
-// heap, which the C library keeps for later; a second after each scene load, when the
-// scene's start-ups and first uploads are done, they are returned (a few MB, in a few ms).
+// Hands memory back to the system once a scene has settled. Building a scene (the city's
+// meshes, its pictures, the driver's upload copies) leaves freed blocks all over the heap, which
+// the C library keeps for later, and start-up ran code that is not needed again (a software GL
+// driver's shader compiler); a second after each scene load, when the scene's start-ups and
+// first uploads are done, the heap's free pages are let go (ProcessMemory::ReturnFreePages, a
+// few ms) and, on a thread of its own, the idle code's pages (ReleaseIdleCode, tens of ms).
+
+#include <future>
 
 #include "platform/engine/EngineSystem.h"
 
@@ -29,6 +33,7 @@ private:
   int seenLoads_ = 0;
   int framesSinceLoad_ = -1; // -1: nothing to trim
   int trims_ = 0;
+  std::future<double> codeLetGo_; // the code being let go, MB (waited for when the trimmer goes)
 };
 
 } // namespace device

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/device/HeapTrimmer.h"
 #include "platform/device/ProcessMemory.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "support/BareEngine.h"
 
 namespace {
 
@@ -37,6 +41,31 @@ TEST(ProcessMemoryTest, ThePeakFollowsMemoryTheProcessTouches) {
   EXPECT_GE(after.peakResidentMB, before.residentMB + 60.0);
   EXPECT_GT(after.ownDataMB, 60.0);
   EXPECT_EQ(block[kBytes - 1], 1);
+}
+
+// Code pages let go come back from the file as the code runs again; the heap trimmer does both
+// once per scene load, a settling second after it.
+TEST(ProcessMemoryTest, IdleCodeLetGoRunsAgainAndTheHeapIsTrimmedOnceAfterEachSceneLoad) {
+  const double released = ProcessMemory::ReleaseIdleCode();
+  EXPECT_GE(released, 0.0);
+  EXPECT_GE(ProcessMemory::ReleaseIdleCode(), 0.0); // this function's own code, read back in
+
+  testsupport::BareEngine headless;
+  engine::Engine& e = headless.engine();
+  auto* trimmer = e.AddSystem<device::HeapTrimmer>(e);
+  e.Scenes().RegisterBuilder("Empty", [](engine::Engine&, engine::Scene&) {});
+  headless.Step(device::HeapTrimmer::kSettleFrames * 2);
+  EXPECT_EQ(trimmer->Trims(), 0); // nothing loaded yet
+  ASSERT_TRUE(e.Scenes().Load("Empty"));
+  headless.Step(device::HeapTrimmer::kSettleFrames - 1);
+  EXPECT_EQ(trimmer->Trims(), 0);
+  headless.Step(3);
+  EXPECT_EQ(trimmer->Trims(), 1);
+  headless.Step(device::HeapTrimmer::kSettleFrames * 2);
+  EXPECT_EQ(trimmer->Trims(), 1);
+  ASSERT_TRUE(e.Scenes().Load("Empty"));
+  headless.Step(device::HeapTrimmer::kSettleFrames + 2);
+  EXPECT_EQ(trimmer->Trims(), 2);
 }
 
 } // namespace
