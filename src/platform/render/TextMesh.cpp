@@ -40,20 +40,10 @@ Bitmap TextMesh::Render(const std::string& text, const std::string& font, glm::v
   const int h = std::clamp(static_cast<int>(resolution.y), 8, 1024);
   Bitmap picture(w, h, ToBytes(background));
   if (fontSize) *fontSize = 0;
-  const float margin = static_cast<float>(h) * 0.12f;
-  // The largest size whose line fits inside the margins, found from the top down (measured
-  // without baking: only the size chosen gets an atlas).
-  const ui::DrawFont* face = nullptr;
-  for (int size = LargestSize(h); size >= 6; size -= 2) {
-    float width = 0.0f, lineHeight = 0.0f;
-    if (!ui::DrawFont::MeasureUnbaked(font, size, text, width, lineHeight)) return picture;
-    if (width <= static_cast<float>(w) - 2.0f * margin && lineHeight <= static_cast<float>(h)) {
-      face = ui::DrawFont::Find(font, size);
-      if (fontSize && face) *fontSize = size;
-      break;
-    }
-  }
+  const int size = FittingSize(text, font, resolution);
+  const ui::DrawFont* face = size > 0 ? ui::DrawFont::Find(font, size) : nullptr;
   if (!face) return picture;
+  if (fontSize) *fontSize = size;
 
   const glm::vec4 ink = color;
   const int aw = face->AtlasWidth(), ah = face->AtlasHeight();
@@ -87,11 +77,26 @@ Bitmap TextMesh::Render(const std::string& text, const std::string& font, glm::v
   return picture;
 }
 
+int TextMesh::FittingSize(const std::string& text, const std::string& font, glm::vec2 resolution) {
+  const int w = std::clamp(static_cast<int>(resolution.x), 8, 1024);
+  const int h = std::clamp(static_cast<int>(resolution.y), 8, 1024);
+  const float margin = static_cast<float>(h) * 0.12f;
+  // The largest size whose line fits inside the margins, found from the top down (measured
+  // without baking: only the size chosen gets an atlas).
+  for (int size = LargestSize(h); size >= 6; size -= 2) {
+    float width = 0.0f, lineHeight = 0.0f;
+    if (!ui::DrawFont::MeasureUnbaked(font, size, text, width, lineHeight)) return 0;
+    if (width <= static_cast<float>(w) - 2.0f * margin && lineHeight <= static_cast<float>(h)) return size;
+  }
+  return 0;
+}
+
 int TextMesh::LargestSize(int height) { return static_cast<int>(static_cast<float>(std::clamp(height, 8, 1024)) * 0.8f); }
 
 void TextMesh::PrepareFonts(const engine::Scene& scene) {
   const auto prepare = [](const engine::Object& o) {
-    for (const TextMesh* t : o.GetComponents<TextMesh>()) ui::DrawFont::Find(t->font, LargestSize(static_cast<int>(t->resolution.y)));
+    for (const TextMesh* t : o.GetComponents<TextMesh>())
+      if (const int size = FittingSize(t->text, t->font, t->resolution)) ui::DrawFont::Find(t->font, size);
   };
   for (const engine::Object* o : scene.Objects()) prepare(*o);
   for (const auto& o : scene.Templates()) prepare(*o);

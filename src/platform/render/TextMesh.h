@@ -53,10 +53,13 @@ public:
   static Bitmap Render(const std::string& text, const std::string& font, glm::vec2 resolution, glm::vec4 color,
                        glm::vec4 background, int* fontSize = nullptr);
 
-  // Makes ahead the font each text mesh of `scene` (its objects and templates) tries first, the
-  // largest its picture holds, which is the one a short text is set in: called while a scene
-  // waits to be switched to, so the frame that enables its text meshes finds the font made.
+  // Makes ahead the font each text mesh of `scene` (its objects and templates) sets its text
+  // in: called while a scene waits to be switched to, so the frame that enables its text
+  // meshes finds the font made.
   static void PrepareFonts(const engine::Scene& scene);
+  // The font size a text is set in on a picture of `resolution`: the largest whose line fits
+  // inside the margins (0: none, or no font).
+  static int FittingSize(const std::string& text, const std::string& font, glm::vec2 resolution);
 
   static void Describe(engine::TypeBuilder<TextMesh>& t);
 
