@@ -32,7 +32,11 @@ void MenuKeys::FrameBegin() {
   // The Enter that ended an edit only ends it.
   const bool endedEdit = wasEditing_;
   wasEditing_ = false;
-  if (!nav.FrontPanel()) return;
+  // Finding the front panel walks the whole scene: only on a frame a menu key went down.
+  bool menuKey = false;
+  for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Tab, Key::Enter, Key::Space, Key::Escape})
+    menuKey = menuKey || keys->WasPressed(k);
+  if (!menuKey || !nav.FrontPanel()) return;
   if (keys->WasPressed(Key::Up)) nav.Move(ui::FocusNavigator::Direction::Up);
   if (keys->WasPressed(Key::Down)) nav.Move(ui::FocusNavigator::Direction::Down);
   if (keys->WasPressed(Key::Left)) nav.Move(ui::FocusNavigator::Direction::Left);
