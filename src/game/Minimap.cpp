@@ -104,7 +104,8 @@ render::Bitmap Minimap::Paint(const traffic::CityLayout& city, const Palette& pa
 }
 
 bool Minimap::MakePicture() {
-  const traffic::City* city = traffic::City::Find(GetEngine());
+  if (!city_) city_ = traffic::City::Find(GetEngine());
+  const traffic::City* city = city_.Get();
   if (!city || !city->Ready()) return false;
   if (builtFrom_ == city->BuildCount()) return true;
   PictureBounds(city->Layout(), groundMin_, groundMax_);

@@ -31,6 +31,7 @@ namespace engine {
 class Object;
 }
 namespace traffic {
+class City;
 class CityLayout;
 }
 namespace ui {
@@ -110,4 +111,5 @@ private:
   };
   std::vector<ZoneDot> zones_;
   engine::Ref<vehicle::VehicleController> car_;
+  engine::Ref<traffic::City> city_; // found once: a search walks the whole scene
 };
