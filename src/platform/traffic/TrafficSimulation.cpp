@@ -25,6 +25,7 @@
 #include "platform/render/CarShape.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 #include "platform/traffic/City.h"
 #include "platform/traffic/TrafficCar.h"
 
@@ -59,6 +60,13 @@ const std::shared_ptr<render::Mesh>& DriverMesh(const render::CarShape& shape, i
     mesh = std::make_shared<render::Mesh>(render::CarMeshBuilder::Driver(shape, look));
     mesh->SetRemake([shape, look] { return render::CarMeshBuilder::Driver(shape, look); }); // only the GL keeps it
   }
+  return mesh;
+}
+
+// The wheels of the coarse look: a dozen sides, half the triangles of the library's cylinder,
+// the same outline at the size a wheel shows beyond the coarse look's distance.
+const std::shared_ptr<render::Mesh>& FarWheelMesh() {
+  static const auto mesh = std::make_shared<render::Mesh>(render::Primitives::Cylinder(12));
   return mesh;
 }
 
@@ -123,6 +131,7 @@ Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
   for (float sx : {-1.0f, 1.0f})
     for (float z : {shape.axleFront, shape.axleRear}) {
       render::MeshRenderer* w = add(look.distant, "Wheel", "Cylinder", {sx * x, shape.wheelRadius, z}, {wheel, 0.24f, wheel});
+      w->SetMesh(FarWheelMesh());
       w->GetTransform().SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
       w->color = {0.1f, 0.1f, 0.1f, 1.0f};
       w->castShadows = false;
