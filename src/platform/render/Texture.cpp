@@ -217,8 +217,10 @@ void Texture::Upload() const {
 
 void Texture::Bind(int unit) const {
   glActiveTexture(GL_TEXTURE0 + unit);
+  // A picture kept at its own size (the interface's, 3D text) is not made again for a new
+  // texture limit: it would go up unchanged.
   if (!gl_ || glGeneration_ != Window::ContextGeneration() || glPixelsVersion_ != pixelsVersion_ ||
-      glLimitVersion_ != QualitySettings::TextureLimitVersion())
+      (followsTextureLimit && glLimitVersion_ != QualitySettings::TextureLimitVersion()))
     Upload();
   else
     glBindTexture(GL_TEXTURE_2D, gl_);

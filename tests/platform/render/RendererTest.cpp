@@ -189,6 +189,20 @@ TEST_F(RendererTest, APaintedTextureKeepsNoPixelsAndPaintsThemAgainForANewTextur
   drawnRight();
   EXPECT_EQ(paints, 3);
   EXPECT_TRUE(texture->HoldsPixels());
+
+  // A picture kept at its own size (the interface's, 3D text) is not painted again for a new
+  // limit: it would go up unchanged.
+  auto ownSize = std::make_shared<Texture>("own size", paint, paint());
+  ownSize->smooth = false;
+  ownSize->followsTextureLimit = false;
+  ground->MaterialInstance()->SetMainTexture(ownSize);
+  drawnRight();
+  EXPECT_EQ(paints, 4);
+  QualitySettings::SetMasterTextureLimit(2);
+  drawnRight();
+  EXPECT_EQ(paints, 4);
+  EXPECT_EQ(ownSize->Size(), glm::ivec2(4, 2));
+  QualitySettings::SetMasterTextureLimit(0);
 }
 
 TEST_F(RendererTest, AWhitePictureGoesUpAsItsAlphaAloneAndStillDrawsWhite) {
