@@ -640,7 +640,7 @@ void Renderer::WarmUp(glm::ivec2 size) {
       warmGivenKey_ = -1;
       if (!warmWorker_) {
         warmWorkerFailed_ = true;
-        engine::Log::Debug("warm-up: no second context (" + why + "), states compiled in the loading frames");
+        engine::Log::Debug("warm-up: no helper thread (" + why + "), states compiled in the loading frames");
       }
     }
     if (warmWorker_ && (warmGiven_ != warmJobs_.size() || warmGivenKey_ != warmKey_)) {
@@ -653,7 +653,11 @@ void Renderer::WarmUp(glm::ivec2 size) {
   const auto start = std::chrono::steady_clock::now();
   if (warmNext_ < warmJobs_.size()) {
     // From one loading frame's warm-up to the next: how long the frames with jobs took.
-    if (warmFrames_++ > 0) warmLongest_ = std::max(warmLongest_, std::chrono::duration<double>(start - warmLast_).count());
+    if (warmFrames_++ > 0) {
+      const double gap = std::chrono::duration<double>(start - warmLast_).count();
+      warmLongest_ = std::max(warmLongest_, gap);
+      if (gap > 0.05) ++warmSlow_;
+    }
     warmLast_ = start;
   }
   while (warmNext_ < warmJobs_.size()) {
@@ -666,10 +670,11 @@ void Renderer::WarmUp(glm::ivec2 size) {
   building_ = counted;
   if (warmFrames_ > 0 && warmNext_ >= warmJobs_.size()) {
     char line[160];
-    std::snprintf(line, sizeof line, "warm-up: %zu states in %d loading frames, the longest %.1f ms%s", warmJobs_.size(),
-                  warmFrames_, warmLongest_ * 1000.0, warmWorker_ ? ", compiled on a helper thread first" : "");
+    std::snprintf(line, sizeof line, "warm-up: %zu states in %d loading frames, %d of them over 50 ms, the longest %.1f ms%s",
+                  warmJobs_.size(), warmFrames_, warmSlow_, warmLongest_ * 1000.0,
+                  warmWorker_ ? ", compiled on a helper thread first" : "");
     engine::Log::Debug(line);
-    warmFrames_ = 0;
+    warmFrames_ = warmSlow_ = 0;
     warmLongest_ = 0;
   }
   // All drawn: the helper ends (its context is freed with it when the next list starts, or with

@@ -305,7 +305,7 @@ private:
   std::size_t warmGiven_ = 0; // jobs handed to it, for the settings below
   int warmGivenKey_ = -1;
   // The loading frames the list took, and the longest of them (logged when it is done).
-  int warmFrames_ = 0;
+  int warmFrames_ = 0, warmSlow_ = 0; // and how many took over 50 ms
   double warmLongest_ = 0;
   std::chrono::steady_clock::time_point warmLast_;
   struct InterfaceWarm {

@@ -1,12 +1,35 @@
 #include "platform/render/WarmWorker.h"
 
+#include <cstdlib>
+
 #include <GL/gl.h>
 
 #include "platform/engine/Log.h"
 
 namespace render {
 
+namespace {
+
+// Whether Mesa was told to keep no shader cache (its own switches, read as it reads them): then
+// what the helper compiles reaches no other context.
+bool ShaderCacheOff() {
+  for (const char* name : {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE"}) {
+    const char* value = std::getenv(name);
+    if (!value) continue;
+    const std::string v(value);
+    for (const char* yes : {"1", "true", "TRUE", "True", "y", "Y", "yes", "YES", "Yes"})
+      if (v == yes) return true;
+  }
+  return false;
+}
+
+} // namespace
+
 std::unique_ptr<WarmWorker> WarmWorker::Start(Window& window, int shadowMapSize, std::string& why) {
+  if (ShaderCacheOff()) {
+    why = "the driver's shader cache is off";
+    return nullptr;
+  }
   std::unique_ptr<Window::Helper> context = window.MakeHelper(why);
   if (!context) return nullptr;
   return std::unique_ptr<WarmWorker>(new WarmWorker(window, std::move(context), shadowMapSize));

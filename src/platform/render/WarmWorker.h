@@ -30,7 +30,8 @@ namespace render {
 class WarmWorker {
 public:
   // Starts the thread with a context of its own, or gives null (with the reason in `why`) when
-  // the window cannot make one. `shadowMapSize`: the shadow map's side the jobs draw with.
+  // the window cannot make one or Mesa's shader cache is switched off (MESA_SHADER_CACHE_DISABLE).
+  // `shadowMapSize`: the shadow map's side the jobs draw with.
   static std::unique_ptr<WarmWorker> Start(Window& window, int shadowMapSize, std::string& why);
   // Stops the thread (after the job it is drawing) and frees its context.
   ~WarmWorker();
