@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
@@ -49,10 +50,23 @@ void UiPainter::Paint(engine::Engine& engine, DrawList& out) {
   out.Clear();
   const UiInput* input = UiInput::Find(engine);
   const InputField* focused = input ? input->Focused() : nullptr;
-  for (const auto& scene : engine.LoadedScenes())
-    for (const engine::Object* root : scene->Roots()) PaintObject(*root, focused, out);
-  for (const engine::Object* root : engine.PersistentScene().Roots())
-    PaintObject(*root, focused, out);
+  // Only the trees holding an enabled widget paint anything: the rest of the scene (the city,
+  // the cars) is not walked. The trees are painted in the same order all the same.
+  std::vector<const engine::Object*> holders;
+  for (const Widget* w : Widget::AllEnabled(engine)) {
+    const engine::Transform* t = &w->GetTransform();
+    while (t->Parent()) t = t->Parent();
+    holders.push_back(&t->GetObject());
+  }
+  std::sort(holders.begin(), holders.end());
+  const auto paint = [&](const engine::Object* root) {
+    if (std::binary_search(holders.begin(), holders.end(), root)) PaintObject(*root, focused, out);
+  };
+  if (!holders.empty()) {
+    for (const auto& scene : engine.LoadedScenes())
+      for (const engine::Object* root : scene->Roots()) paint(root);
+    for (const engine::Object* root : engine.PersistentScene().Roots()) paint(root);
+  }
   PaintFocusRing(engine, out);
   PaintGuiItems(engine, out);
 }

@@ -1,9 +1,22 @@
 #include "platform/ui/Widget.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/UiScreen.h"
 
 namespace ui {
+
+Widget::~Widget() { Unlist(); }
+
+void Widget::OnEnabled() { GetEngine().Listed<Widget>().AddSlotted(*this, &Widget::slot_); }
+
+void Widget::OnDisabled() { Unlist(); }
+
+void Widget::Unlist() {
+  if (slot_ >= 0) GetEngine().Listed<Widget>().RemoveSlotted(*this, &Widget::slot_);
+}
+
+const std::vector<Widget*>& Widget::AllEnabled(engine::Engine& engine) { return engine.Listed<Widget>().Items(); }
 
 Rect Widget::ParentRect() const {
   // Objects without a widget in between (plain grouping objects) are looked through.

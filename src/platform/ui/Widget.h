@@ -21,6 +21,9 @@
 // Plain widgets (type "Widget" in scene data) are invisible boxes: a panel to lay children out
 // in, or a pointer catcher.
 
+#include <cstddef>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/engine/Component.h"
@@ -51,6 +54,13 @@ public:
   // pixels.
   void SetSize(glm::vec2 size);
 
+  // Every effectively enabled widget is listed in its engine (Engine::Listed), so the
+  // interface can be painted without walking objects that hold none.
+  ~Widget() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  static const std::vector<Widget*>& AllEnabled(engine::Engine& engine);
+
   static void Describe(engine::TypeBuilder<Widget>& t) { DescribeLayout(t); }
 
 protected:
@@ -64,6 +74,11 @@ protected:
         .Field("pivot", &Widget::pivot)
         .Field("raycastTarget", &Widget::raycastTarget);
   }
+
+private:
+  void Unlist();
+
+  std::ptrdiff_t slot_ = -1; // index in the engine's list of enabled widgets
 };
 
 } // namespace ui

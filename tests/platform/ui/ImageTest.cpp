@@ -57,6 +57,37 @@ TEST_F(ImageTest, UvWindowChoosesThePartOfTheSpriteDrawnAndFillsWithinIt) {
   }
 }
 
+TEST_F(ImageTest, PaintedWhereverAnEnabledOneHangsAndNotOnceHiddenOffOrGone) {
+  // Trees without widgets are not walked: a picture must still show however it came to be
+  // shown (made under a plain object, moved to another tree, its tree shown again).
+  engine::Object* world = Make("City");
+  Make("Building", world);
+  engine::Object* canvas = Make("HudCanvas");
+  Image* img = Place<Image>(Make("imgFuel", canvas), {0, 0}, {0, 0}, {0, 0}, {10, 10});
+  engine::Object* sign = Make("Sign", Make("SignPost", world));
+  Image* late = Place<Image>(sign, {0, 0}, {0, 0}, {20, 0}, {30, 10});
+  auto quads = [&] {
+    DrawList list;
+    UiPainter::Paint(Engine(), list);
+    return list.Vertices().size() / 4;
+  };
+  EXPECT_EQ(quads(), 2u);
+  canvas->SetActive(false);
+  EXPECT_EQ(quads(), 1u);
+  canvas->SetActive(true);
+  late->SetEnabled(false);
+  EXPECT_EQ(quads(), 1u);
+  late->SetEnabled(true);
+  sign->GetTransform().SetParent(&canvas->GetTransform(), false);
+  EXPECT_EQ(quads(), 2u);
+  Engine().Destroy(img->GetObject().GetComponent<Image>());
+  Step();
+  EXPECT_EQ(quads(), 1u);
+  Engine().Destroy(canvas);
+  Step();
+  EXPECT_EQ(quads(), 0u);
+}
+
 TEST_F(ImageTest, ARoundTurnedWindowStaysInsideTheDiscAndShowsThePictureTurned) {
   Image* img = Place<Image>(Make("minimapRoads"), {0, 0}, {0, 0}, {0, 0}, {100, 100});
   img->sprite = "minimapRoads";
