@@ -332,10 +332,15 @@ void Renderer::Render() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-  // The two frames after a loading screen's switch show the loading screen once more: the first
-  // while the new scene starts, the second while it uploads what it draws (meshes, textures, its
-  // interface's fonts and pictures). A picture asked for is drawn as it is.
-  holdStage_ = holdNext_ ? 1 : holdStage_ == 1 ? 2 : 0;
+  // The frames after a loading screen's switch show the loading screen once more: the first
+  // while the new scene starts, the next ones while it uploads what it draws (meshes, textures,
+  // its interface's fonts and pictures), a few milliseconds' worth a frame. A picture asked for
+  // is drawn as it is.
+  holdStage_ = holdNext_ ? 1 : holdStage_ == 1 || (holdStage_ == 2 && !uploadsDone_) ? 2 : 0;
+  if (holdStage_ != 2) {
+    uploadsDone_ = false;
+    uploadFrames_ = 0;
+  }
   holdNext_ = false;
   if (holdStage_ && (!heldFramebuffer_ || captureRequested_ || !ready_)) {
     holdStage_ = 0;
@@ -345,7 +350,7 @@ void Renderer::Render() {
   if (holding_) {
     if (holdStage_ == 2) {
       Gather();
-      Preload();
+      uploadsDone_ = Preload(kUploadBudget) || ++uploadFrames_ >= kMaxUploadFrames;
     }
     stats_ = building_;
     return;
@@ -884,12 +889,21 @@ void Renderer::PrepareNextScene() {
   TextMesh::PrepareFonts(*next);
 }
 
-void Renderer::Preload() {
-  for (const Item& item : items_) {
-    item.mesh->Bind();
-    item.texture->Bind(kMainTexUnit);
+bool Renderer::Preload(double budgetSeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  bool done = true;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    // What is up already binds at no cost: each frame goes through the list from the top.
+    items_[i].mesh->Bind();
+    items_[i].texture->Bind(kMainTexUnit);
+    if (i + 1 < items_.size() &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > budgetSeconds) {
+      done = false;
+      break;
+    }
   }
   glBindVertexArray(0);
+  return done;
 }
 
 void Renderer::HoldPicture(glm::ivec2 size, glm::ivec2 copied) {
@@ -1279,8 +1293,8 @@ void Renderer::FrameEnd(double) {
     // The new scene's interface was drawn only to make its fonts and pictures: the loading
     // screen goes over it.
     holding_ = false;
-    ShowHeldPicture(size, holdStage_ == 2);
-    finishNext_ = holdStage_ == 2;
+    ShowHeldPicture(size, holdStage_ == 2 && uploadsDone_);
+    finishNext_ = holdStage_ == 2 && uploadsDone_;
   } else if (!captureRequested_ && engine::Engine::HasCurrent() &&
              engine::Engine::Current().Scenes().BackgroundSwitchDue()) {
     HoldPicture(size, size);

@@ -213,14 +213,16 @@ private:
   // frame.
   void WarmInterface(glm::ivec2 size);
   // The picture of a frame after which a loading screen switches scenes is kept and shown in the
-  // next two frames, the first while the new scene starts, the second while it only uploads what
-  // it draws (its meshes, textures and interface fonts): the scene's build, its start-up and its
-  // first full draw then fall in three frames.
+  // next frames, the first while the new scene starts, the next ones while it only uploads what
+  // it draws (its meshes, textures and interface fonts), a few milliseconds' worth a frame (at
+  // most kMaxUploadFrames of them): the scene's build, its start-up, its uploads and its first
+  // full draw then fall in frames of their own.
   // `size`: the window's; `copied`: the part copied from its lower left corner.
   void HoldPicture(glm::ivec2 size, glm::ivec2 copied);
   void ShowHeldPicture(glm::ivec2 size, bool release);
   void ReleaseHeldPicture();
-  void Preload();
+  // Uploads what the gathered items draw, until `budgetSeconds` have passed; true when all is up.
+  bool Preload(double budgetSeconds);
   // Work for the scene built ahead of a switch, done while its loading screen is up.
   void PrepareNextScene();
 
@@ -320,7 +322,11 @@ private:
   glm::ivec2 heldSize_{0};
   bool holdNext_ = false; // the picture just shown is shown again next frame
   bool holding_ = false;  // this frame shows the held picture
-  int holdStage_ = 0;     // which of the two held frames this is (0: none)
+  int holdStage_ = 0;     // which of the held frames this is (0: none, 1: start-up, 2: uploads)
+  bool uploadsDone_ = false; // the held upload frames are over: the next frame draws the scene
+  int uploadFrames_ = 0;
+  static constexpr int kMaxUploadFrames = 4;
+  static constexpr double kUploadBudget = 0.008; // seconds of uploads a held frame
   bool finishNext_ = false; // the next frame is the new scene's first full one
 
   bool drewThisFrame_ = false;
