@@ -11,6 +11,11 @@
 // process, rasteriser threads included, per frame: steadier than fps on a busy machine),
 // longest_ms (the longest frame), draws (draw calls per frame), triangles.
 // CITYDRIVE_BENCH_SHOT=<prefix> writes one picture per benchmark, <prefix>-L-S.png.
+// What one feature costs, measured in one run so the machine's load falls on both sides alike:
+// CITYDRIVE_BENCH_TOGGLE=antialiasing or =shadows switches it off every other frame (warm-up
+// included) and adds cpu_on_ms / cpu_off_ms and wall_on_ms / wall_off_ms, the frames with the
+// level's own setting and those with the feature off (figures from separate runs on a busy
+// machine differ by more than most features cost).
 // To see what costs what: CITYDRIVE_BENCH_HIDE="|Building View|Street View|" (object names
 // between bars, or "all") hides those renderers; CITYDRIVE_BENCH_COUNT=1 lists the shown
 // renderers by mesh and object name with their triangles.
@@ -26,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -103,7 +109,21 @@ void BM_DrawGame(benchmark::State& state) {
       state.SkipWithError(("autoplay: " + why).c_str());
       return;
     }
+    const std::string toggle = std::getenv("CITYDRIVE_BENCH_TOGGLE") ? std::getenv("CITYDRIVE_BENCH_TOGGLE") : "";
+    if (!toggle.empty() && toggle != "antialiasing" && toggle != "shadows") {
+      state.SkipWithError("CITYDRIVE_BENCH_TOGGLE: antialiasing or shadows");
+      return;
+    }
+    const bool antiAliasing = render::QualitySettings::AntiAliasing();
+    const render::ShadowQuality shadows = render::QualitySettings::Shadows();
+    // Frame `i` with the level's own setting (even) or the feature off (odd).
+    auto setFeature = [&](long i) {
+      const bool off = (i & 1) != 0;
+      if (toggle == "antialiasing") render::QualitySettings::SetAntiAliasing(antiAliasing && !off);
+      if (toggle == "shadows") render::QualitySettings::SetShadows(off ? render::ShadowQuality::Disable : shadows);
+    };
     for (int i = 0; i < 60; ++i) { // under way, buffers made
+      setFeature(i);
       e.Step(kFrame);
       driver.Step();
     }
@@ -132,12 +152,20 @@ void BM_DrawGame(benchmark::State& state) {
     renderer->Finish();
     double longest = 0;
     const double cpu0 = ProcessSeconds();
+    double sideCpu[2] = {0, 0}, sideWall[2] = {0, 0};
+    long frame = 0;
     for (auto _ : state) {
+      const int side = static_cast<int>(frame & 1);
+      setFeature(frame++);
+      const double c0 = ProcessSeconds();
       const auto t0 = std::chrono::steady_clock::now();
       e.Step(kFrame);
       driver.Step();
       renderer->Finish();
-      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      longest = std::max(longest, wall);
+      sideWall[side] += wall;
+      sideCpu[side] += ProcessSeconds() - c0;
     }
     const double cpu = ProcessSeconds() - cpu0;
     const auto& s = renderer->LastStats();
@@ -147,6 +175,13 @@ void BM_DrawGame(benchmark::State& state) {
     state.counters["longest_ms"] = longest * 1000.0;
     state.counters["draws"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
+    if (!toggle.empty()) {
+      const double on = std::max(1.0, std::ceil(frames / 2.0)), off = std::max(1.0, std::floor(frames / 2.0));
+      state.counters["cpu_on_ms"] = sideCpu[0] * 1000.0 / on;
+      state.counters["cpu_off_ms"] = sideCpu[1] * 1000.0 / off;
+      state.counters["wall_on_ms"] = sideWall[0] * 1000.0 / on;
+      state.counters["wall_off_ms"] = sideWall[1] * 1000.0 / off;
+    }
     driver.Stop();
   }
   render::QualitySettings::Reset();
