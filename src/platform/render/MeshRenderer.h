@@ -61,6 +61,8 @@ public:
 
   // Brings mesh and material in line with the fields (the renderer calls it every frame).
   void Refresh();
+  // The material as the last Refresh (GetMesh, SharedMaterial) left it, not refreshed again.
+  const Material& RefreshedMaterial() const { return *material_; }
   // World matrix, re-read only when the transform moved.
   const glm::mat4& WorldMatrix();
 

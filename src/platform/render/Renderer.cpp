@@ -272,12 +272,17 @@ void Renderer::Finish() const {
 
 void Renderer::Gather() {
   items_.clear();
+  // Casters are followed only in frames that draw the shadow map (the same test as
+  // DrawShadows): one that moved while it was off is seen as moved by its first frame again.
+  const Light* sun = Light::Sun();
+  const bool tracking = sun && sun->shadows && QualitySettings::ShadowsOn() && sun->intensity > 0.0f;
   // Index walk: Refresh may read assets but never enables or disables renderers.
   const auto& renderers = MeshRenderer::Enabled();
+  items_.reserve(renderers.size());
   for (MeshRenderer* r : renderers) {
-    const std::shared_ptr<Mesh>& mesh = r->GetMesh();
+    const std::shared_ptr<Mesh>& mesh = r->GetMesh(); // refreshes mesh and material
     if (!mesh || mesh->IndexCount() == 0) continue;
-    const Material& material = *r->SharedMaterial();
+    const Material& material = r->RefreshedMaterial();
     const Material::TextureSlot& tex = material.MainTexture();
     const glm::mat4& world = r->WorldMatrix();
     const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
@@ -300,7 +305,7 @@ void Renderer::Gather() {
     item.instance.model = world;
     item.instance.uvTransform = glm::vec4(tex.offset, tex.scale);
     item.instance.flags = glm::vec4(r->receiveShadows ? 1.0f : 0.0f, material.Reflect(), material.Emission(), 0.0f);
-    if (item.castShadows) {
+    if (item.castShadows && tracking) {
       // Moved, or its mesh swapped or changed in place.
       Track& track = tracks_[r];
       if (track.model != world || track.mesh != item.mesh || track.version != item.mesh->Version() || !track.seen) {
