@@ -1,12 +1,14 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <glm/common.hpp>
 
+#include "platform/engine/Time.h"
 #include "platform/render/BlockCompressor.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Window.h"
@@ -14,6 +16,9 @@
 namespace render {
 
 namespace {
+
+// Seconds a frame may spend making pictures again for a new texture limit.
+constexpr double kLimitUploadBudget = 0.008;
 
 // What the current context offers textures: making a texture's storage once for all its levels
 // (glTexStorage2D, core since 4.2 and in GLES 3.0; the driver then allocates the whole chain
@@ -217,13 +222,26 @@ void Texture::Upload() const {
 
 void Texture::Bind(int unit) const {
   glActiveTexture(GL_TEXTURE0 + unit);
+  const bool current = gl_ && glGeneration_ == Window::ContextGeneration() && glPixelsVersion_ == pixelsVersion_;
   // A picture kept at its own size (the interface's, 3D text) is not made again for a new
   // texture limit: it would go up unchanged.
-  if (!gl_ || glGeneration_ != Window::ContextGeneration() || glPixelsVersion_ != pixelsVersion_ ||
-      (followsTextureLimit && glLimitVersion_ != QualitySettings::TextureLimitVersion()))
-    Upload();
-  else
+  const bool newLimit = followsTextureLimit && glLimitVersion_ != QualitySettings::TextureLimitVersion();
+  // The others are made again at the new limit a few milliseconds' worth a frame (painting and
+  // compressing the city's pictures alone takes tens of them): meanwhile each is drawn at its
+  // old size.
+  thread_local std::uint64_t budgetFrame = ~std::uint64_t{0};
+  thread_local double spent = 0;
+  if (budgetFrame != engine::Time::FrameCount()) {
+    budgetFrame = engine::Time::FrameCount();
+    spent = 0;
+  }
+  if (current && (!newLimit || spent >= kLimitUploadBudget)) {
     glBindTexture(GL_TEXTURE_2D, gl_);
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  Upload();
+  if (current) spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace render
