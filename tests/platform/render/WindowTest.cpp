@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
 
 #include "platform/render/SpriteSynth.h"
@@ -68,6 +72,39 @@ TEST(Window, OpensAndPassesFocusAndEventsOn) {
   w.Close();
   EXPECT_FALSE(Window::ContextLive());
   EXPECT_NE(Window::ContextGeneration(), generation);
+}
+
+TEST(Window, AHelperContextDrawsOnAnotherThreadAndLeavesTheWindowsCurrent) {
+  Window w;
+  Window::Options o;
+  o.width = 64;
+  o.height = 48;
+  o.hidden = true;
+  o.vsync = 0;
+  if (!w.Open(o)) GTEST_SKIP() << "no GL 3.3 context here (" << w.Error() << ")";
+  SDL_GLContext own = SDL_GL_GetCurrentContext();
+  std::string why;
+  std::unique_ptr<Window::Helper> helper = w.MakeHelper(why);
+  ASSERT_TRUE(helper) << why;
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), own);
+  EXPECT_EQ(SDL_GL_GetCurrentWindow(), w.Handle());
+  const auto generation = Window::ContextGeneration();
+  // On its thread it is current, with a GL of its own to ask.
+  bool current = false;
+  std::string renderer;
+  std::thread t([&] {
+    current = helper->MakeCurrent() && SDL_GL_GetCurrentContext() != own;
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer = name;
+    Window::Helper::Release();
+  });
+  t.join();
+  EXPECT_TRUE(current);
+  EXPECT_FALSE(renderer.empty());
+  helper.reset();
+  // The window's context is untouched: still live, same generation.
+  EXPECT_TRUE(Window::ContextLive());
+  EXPECT_EQ(Window::ContextGeneration(), generation);
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), own);
 }
 
 } // namespace
