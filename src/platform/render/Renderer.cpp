@@ -641,7 +641,6 @@ void Renderer::WarmUp(glm::ivec2 size) {
       if (texture->Name().rfind("sprites/", 0) != 0) AddTextureWarmJobs(KindOf(*texture)); // sprites: WarmInterface
   // The helper thread draws the jobs first, while there are some left (see WarmWorker).
   if (warmNext_ < warmJobs_.size() && !warmWorkerFailed_) {
-    if (warmWorker_ && warmWorker_->Stopped()) warmWorker_.reset(); // ended with the last list
     if (!warmWorker_) {
       std::string why;
       const int mapSize = options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize();
@@ -687,9 +686,8 @@ void Renderer::WarmUp(glm::ivec2 size) {
     warmFrames_ = warmSlow_ = 0;
     warmLongest_ = 0;
   }
-  // All drawn: the helper ends (its context is freed with it when the next list starts, or with
-  // the renderer).
-  if (warmWorker_ && warmNext_ >= warmJobs_.size()) warmWorker_->Stop();
+  // All drawn: the helper, idle now, ends and its context is freed (a few milliseconds).
+  if (warmWorker_ && warmNext_ >= warmJobs_.size()) warmWorker_.reset();
 }
 
 unsigned Renderer::WarmTarget() {

@@ -300,8 +300,9 @@ private:
   std::set<TextureKind> warmKinds_; // kinds of texture whose jobs are in the list
   unsigned warmFramebuffer_ = 0, warmColor_ = 0, warmDepth_ = 0;
   std::shared_ptr<Texture> warmWhite_; // what water reads untextured (the library's white is the window context's)
-  // The helper thread that draws the jobs first (see WarmWorker), while it has some to draw; once
-  // it could not be made the warm-up compiles in the loading frames.
+  // The helper thread that draws the jobs first (see WarmWorker), while the list has jobs left
+  // (ended with its context when the list is done); once it could not be made the warm-up
+  // compiles in the loading frames.
   std::unique_ptr<WarmWorker> warmWorker_;
   bool warmWorkerFailed_ = false;
   std::size_t warmGiven_ = 0; // jobs handed to it, for the settings below

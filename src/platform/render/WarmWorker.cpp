@@ -75,10 +75,6 @@ bool WarmWorker::Ready(std::size_t index) const {
   return failed_ || stop_ || drawn_ > index + 1 || drawn_ >= jobs_.size();
 }
 
-bool WarmWorker::Stopped() const {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  return stop_;
-}
 
 void WarmWorker::Run() {
   if (!context_->MakeCurrent()) {

@@ -46,7 +46,6 @@ public:
   bool Ready(std::size_t index) const;
   // Asks the thread to end after the job it is drawing; the destructor waits for it.
   void Stop();
-  bool Stopped() const;
 
 private:
   WarmWorker(Window& window, std::unique_ptr<Window::Helper> context, int shadowMapSize);
