@@ -259,9 +259,13 @@ int GameRun::Run() {
     // after its last one is drawn into the picture.
     if (cl_.screenshot && !TakeScreenshot(renderer, engine, *cl_.screenshot)) exitCode = 1;
     if (switchTimer && switchTimer->Switches() > 0) {
-      char line[128];
-      std::snprintf(line, sizeof line, "menu to game: %d switches, longest frame %.1f ms", switchTimer->Switches(),
-                    switchTimer->LongestFrame() * 1000.0);
+      // Where it fell: the driving scene's first frame holds the switch and the scene's start-up.
+      char where[64] = "a loading frame";
+      if (switchTimer->LongestFrameInGame() > 0)
+        std::snprintf(where, sizeof where, "the driving scene's frame %d", switchTimer->LongestFrameInGame());
+      char line[160];
+      std::snprintf(line, sizeof line, "menu to game: %d switches, longest frame %.1f ms (%s)", switchTimer->Switches(),
+                    switchTimer->LongestFrame() * 1000.0, where);
       engine::Log::Debug(line);
     }
     WindowSettings::Remember(window);

@@ -18,8 +18,12 @@ void SceneSwitchTimer::FrameEnd(double) {
     gameFrames_ = 0;
   }
   if (measuring_) {
-    longest_ = std::max(longest_, gap); // this gap includes the switch done at the last frame's end
-    if (name == game_ && ++gameFrames_ >= kSettleFrames) {
+    if (name == game_) ++gameFrames_;
+    if (gap > longest_) { // this gap includes the switch done at the last frame's end
+      longest_ = gap;
+      longestInGame_ = name == game_ ? gameFrames_ : 0;
+    }
+    if (name == game_ && gameFrames_ >= kSettleFrames) {
       measuring_ = false;
       ++switches_;
     } else if (name == menu_) {

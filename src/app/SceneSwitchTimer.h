@@ -2,7 +2,8 @@
 // Measures what a player feels of the way from the menu into the driving scene: the longest
 // wall-clock time between two frames from the moment the loading screen that follows the menu
 // comes up until the driving scene has drawn its first second of frames. A windowed run adds it
-// and prints the figure beside its frame-rate line, so a stall in the switch shows at once.
+// and prints the figure beside its frame-rate line, with the frame it fell in, so a stall in the
+// switch shows at once.
 
 #include <chrono>
 #include <string>
@@ -26,6 +27,9 @@ public:
   // Switches measured so far, and the longest frame among them (seconds).
   int Switches() const { return switches_; }
   double LongestFrame() const { return longest_; }
+  // Where that frame fell: the driving scene's frame it ended (its first is 1), or 0 when it
+  // ended one of the loading screen's.
+  int LongestFrameInGame() const { return longestInGame_; }
 
 private:
   engine::Engine& engine_;
@@ -35,6 +39,7 @@ private:
   int gameFrames_ = 0;
   int switches_ = 0;
   double longest_ = 0;
+  int longestInGame_ = 0;
   bool started_ = false;
   std::chrono::steady_clock::time_point last_;
 };
