@@ -66,6 +66,9 @@ TEST(ProcessMemoryTest, IdleCodeLetGoRunsAgainAndTheHeapIsTrimmedOnceAfterEachSc
   ASSERT_TRUE(e.Scenes().Load("Empty"));
   headless.Step(device::HeapTrimmer::kSettleFrames + 2);
   EXPECT_EQ(trimmer->Trims(), 2);
+  // Between loads only the code is looked at again (when it has grown back), the heap left be.
+  headless.Step(device::HeapTrimmer::kCheckFrames * 2 + 1);
+  EXPECT_EQ(trimmer->Trims(), 2);
 }
 
 } // namespace
