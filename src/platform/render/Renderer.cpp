@@ -639,8 +639,11 @@ void Renderer::WarmUp(glm::ivec2 size) {
   if (warmNext_ >= warmJobs_.size())
     for (const std::shared_ptr<Texture>& texture : TextureLibrary::All())
       if (texture->Name().rfind("sprites/", 0) != 0) AddTextureWarmJobs(KindOf(*texture)); // sprites: WarmInterface
-  // The helper thread draws the jobs first, while there are some left (see WarmWorker).
-  if (warmNext_ < warmJobs_.size() && !warmWorkerFailed_) {
+  // The helper thread draws the jobs first, while there are some left (see WarmWorker), once a
+  // state was missing from the driver's shader cache. A launch whose states are all cached
+  // (every launch after the first, as long as the cache keeps them) never starts it: its
+  // context would compile every program a second time, some 25 MB at the peak, for nothing.
+  if (warmNext_ < warmJobs_.size() && !warmWorkerFailed_ && warmMissed_) {
     if (!warmWorker_) {
       std::string why;
       const int mapSize = options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize();
@@ -672,7 +675,13 @@ void Renderer::WarmUp(glm::ivec2 size) {
   while (warmNext_ < warmJobs_.size()) {
     // Each state once the helper has drawn it: the driver then finds it in its shader cache.
     if (warmWorker_ && !warmWorker_->Ready(warmNext_)) break;
+    const auto jobStart = std::chrono::steady_clock::now();
+    const WarmJob::Pass pass = warmJobs_[warmNext_].pass;
     RunWarmJob(warmJobs_[warmNext_++], size);
+    // Tens of ms: compiled, not found in the cache. The driver's own copies (held picture,
+    // scaled copy) are compiled on every launch and no helper can spare them, so they don't count.
+    const bool driverCopy = pass == WarmJob::Pass::Hold || pass == WarmJob::Pass::ShowHeld || pass == WarmJob::Pass::Blit;
+    if (!driverCopy && std::chrono::steady_clock::now() - jobStart > std::chrono::milliseconds(20)) warmMissed_ = true;
     // A job that took this long compiled something: the rest wait for the next frame.
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(4)) break;
   }

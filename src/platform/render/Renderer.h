@@ -305,6 +305,7 @@ private:
   // compiles in the loading frames.
   std::unique_ptr<WarmWorker> warmWorker_;
   bool warmWorkerFailed_ = false;
+  bool warmMissed_ = false; // a warm-up state took a compile: the shader cache lacks them
   std::size_t warmGiven_ = 0; // jobs handed to it, for the settings below
   int warmGivenKey_ = -1;
   // The loading frames the list took, and the longest of them (logged when it is done).
