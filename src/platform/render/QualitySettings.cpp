@@ -21,7 +21,14 @@ void QualitySettings::SetRenderScale(float scale) {
 
 void QualitySettings::Reset() {
   SetMasterTextureLimit(0);
-  S() = State{};
+  // Field by field: the texture limit is atomic (State cannot be assigned whole), and it is 0 now.
+  const State defaults;
+  State& s = S();
+  s.shadows = defaults.shadows;
+  s.vsync = defaults.vsync;
+  s.renderScale = defaults.renderScale;
+  s.autoRenderScale = defaults.autoRenderScale;
+  s.antiAliasing = defaults.antiAliasing;
 }
 
 } // namespace render

@@ -6,6 +6,7 @@
 //
 // The switches are the running engine's (Engine::Owned): a new engine starts with the defaults.
 
+#include <atomic>
 #include <cstdint>
 
 namespace render {
@@ -56,7 +57,8 @@ public:
   struct State {
     ShadowQuality shadows = ShadowQuality::HardOnly;
     int vsync = 1;
-    int textureLimit = 0;
+    // Atomic: the warm-up's helper thread reads it while it uploads its pictures.
+    std::atomic<int> textureLimit{0};
     float renderScale = 1.0f;
     bool autoRenderScale = false;
     bool antiAliasing = false;
@@ -65,7 +67,7 @@ public:
 private:
   static State& S();
 
-  static inline std::uint32_t textureLimitVersion_ = 0;
+  static inline std::atomic<std::uint32_t> textureLimitVersion_{0};
 };
 
 } // namespace render
