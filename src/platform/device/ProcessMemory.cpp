@@ -1,16 +1,13 @@
 #include "platform/device/ProcessMemory.h"
 
-#include <sys/mman.h>
 #include <sys/resource.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace device {
 
@@ -50,52 +47,6 @@ void ProcessMemory::ShareFewHeaps() {
 void ProcessMemory::ReturnFreePages() {
 #if defined(__GLIBC__)
   malloc_trim(0);
-#endif
-}
-
-double ProcessMemory::ReleaseIdleCode() {
-#if defined(__linux__)
-  // Each mapping's header line ("start-end perms offset device inode path"), then its figures
-  // ("Key: value kB"). Code: a private, executable, read-only mapping of a file, all of whose
-  // resident pages are the file's own (no anonymous copies).
-  struct Range {
-    std::uintptr_t start = 0, end = 0;
-    bool code = false;
-    double residentKb = 0.0;
-  };
-  std::vector<Range> idle;
-  {
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    Range current;
-    while (std::getline(smaps, line)) {
-      std::istringstream fields(line);
-      std::string first;
-      if (!(fields >> first)) continue;
-      if (first.back() != ':') {
-        unsigned long long a = 0, b = 0;
-        std::string perms, offset, device;
-        unsigned long long inode = 0;
-        current = Range{};
-        if (std::sscanf(first.c_str(), "%llx-%llx", &a, &b) == 2 && fields >> perms >> offset >> device >> inode) {
-          current.start = static_cast<std::uintptr_t>(a);
-          current.end = static_cast<std::uintptr_t>(b);
-          current.code = inode != 0 && perms == "r-xp";
-        }
-        continue;
-      }
-      double kb = 0.0;
-      if (!(fields >> kb)) continue;
-      if (first == "Rss:") current.residentKb = kb;
-      else if (first == "Anonymous:" && current.code && kb == 0.0 && current.residentKb > 0.0) idle.push_back(current);
-    }
-  }
-  double released = 0.0;
-  for (const Range& r : idle)
-    if (madvise(reinterpret_cast<void*>(r.start), r.end - r.start, MADV_DONTNEED) == 0) released += r.residentKb;
-  return released / 1024.0;
-#else
-  return 0.0;
 #endif
 }
 

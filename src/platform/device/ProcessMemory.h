@@ -26,12 +26,6 @@ public:
   static void ShareFewHeaps();
   // Returns the free pages inside the heap to the system (after a scene is built).
   static void ReturnFreePages();
-  // Lets go of the resident pages of program code mapped from files (the game's and its
-  // libraries' machine code), so that only the code still in use comes back, read again from
-  // the file as it runs. After start-up most of that is code run once: a software GL driver's
-  // shader compiler alone holds some 50 MB that only a new shader needs again. Mappings with
-  // pages of their own (written to, so not the file's) are left alone. Returns the MB let go.
-  static double ReleaseIdleCode();
   // The figures now; each 0 where the system does not say (the peak falls back to getrusage).
   static Figures Now();
   // Reads the figures from the text of a /proc status file.

@@ -43,13 +43,8 @@ TEST(ProcessMemoryTest, ThePeakFollowsMemoryTheProcessTouches) {
   EXPECT_EQ(block[kBytes - 1], 1);
 }
 
-// Code pages let go come back from the file as the code runs again; the heap trimmer does both
-// once per scene load, a settling second after it.
-TEST(ProcessMemoryTest, IdleCodeLetGoRunsAgainAndTheHeapIsTrimmedOnceAfterEachSceneLoad) {
-  const double released = ProcessMemory::ReleaseIdleCode();
-  EXPECT_GE(released, 0.0);
-  EXPECT_GE(ProcessMemory::ReleaseIdleCode(), 0.0); // this function's own code, read back in
-
+// The heap trimmer trims once per scene load, a settling second after it.
+TEST(ProcessMemoryTest, TheHeapIsTrimmedOnceAfterEachSceneLoad) {
   testsupport::BareEngine headless;
   engine::Engine& e = headless.engine();
   auto* trimmer = e.AddSystem<device::HeapTrimmer>(e);
@@ -66,8 +61,7 @@ TEST(ProcessMemoryTest, IdleCodeLetGoRunsAgainAndTheHeapIsTrimmedOnceAfterEachSc
   ASSERT_TRUE(e.Scenes().Load("Empty"));
   headless.Step(device::HeapTrimmer::kSettleFrames + 2);
   EXPECT_EQ(trimmer->Trims(), 2);
-  // Between loads only the code is looked at again (when it has grown back), the heap left be.
-  headless.Step(device::HeapTrimmer::kCheckFrames * 2 + 1);
+  headless.Step(device::HeapTrimmer::kSettleFrames * 2);
   EXPECT_EQ(trimmer->Trims(), 2);
 }
 
