@@ -676,11 +676,10 @@ void Renderer::WarmUp(glm::ivec2 size) {
     // Each state once the helper has drawn it: the driver then finds it in its shader cache.
     if (warmWorker_ && !warmWorker_->Ready(warmNext_)) break;
     const auto jobStart = std::chrono::steady_clock::now();
-    const WarmJob::Pass pass = warmJobs_[warmNext_].pass;
+    const bool driverCopy = warmJobs_[warmNext_].DriverCopy();
     RunWarmJob(warmJobs_[warmNext_++], size);
-    // Tens of ms: compiled, not found in the cache. The driver's own copies (held picture,
-    // scaled copy) are compiled on every launch and no helper can spare them, so they don't count.
-    const bool driverCopy = pass == WarmJob::Pass::Hold || pass == WarmJob::Pass::ShowHeld || pass == WarmJob::Pass::Blit;
+    // Tens of ms: compiled, not found in the cache. The driver's own copies are compiled on
+    // every launch and no helper can spare them, so they don't count.
     if (!driverCopy && std::chrono::steady_clock::now() - jobStart > std::chrono::milliseconds(20)) warmMissed_ = true;
     // A job that took this long compiled something: the rest wait for the next frame.
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(4)) break;

@@ -202,6 +202,9 @@ private:
     TextureKind texture{};
     bool glossy = false; // the lit program that mirrors the sky
     bool mirrored = false; // water with a mirrored picture of the scene
+    // A copy through the driver's own blitter (the held picture's two, the scaled copy): compiled
+    // per context on every launch and kept in no shader cache.
+    bool DriverCopy() const { return pass == Pass::Hold || pass == Pass::ShowHeld || pass == Pass::Blit; }
   };
   void AddTextureWarmJobs(const TextureKind& kind);
   void RunWarmJob(const WarmJob& job, glm::ivec2 size);

@@ -99,10 +99,8 @@ void WarmWorker::Run() {
       const int key = key_;
       const glm::ivec2 size = size_;
       lock.unlock();
-      // Copies through the driver's blitter are compiled per context and kept in no cache:
-      // the renderer's own warm-up draws those.
-      using Pass = Renderer::WarmJob::Pass;
-      if (job.pass != Pass::Hold && job.pass != Pass::ShowHeld && job.pass != Pass::Blit) {
+      // The driver's own copies reach no cache: the renderer's own warm-up draws those.
+      if (!job.DriverCopy()) {
         if (key != renderer.warmKey_) renderer.warmKey_ = key;
         renderer.RunWarmJob(job, size);
         glFinish(); // compiled now, not when the context next flushes
