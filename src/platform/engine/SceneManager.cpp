@@ -177,9 +177,12 @@ void SceneManager::SwitchIfRequested() {
     auto load = background_[i];
     if (!load->ready_ || !load->allowActivation_ || load->failed_) continue;
     background_.erase(background_.begin() + static_cast<long>(i));
-    engine_.UnloadScenes();
-    if (load->built_) Start(std::move(load->built_));
-    else Build(load->sceneName_, load->data_);
+    if (load->built_) {
+      engine_.UnloadScenes();
+      Start(std::move(load->built_));
+    } else {
+      SwitchTo(load->sceneName_, load->data_);
+    }
     load->done_ = true;
     // Other pending loads were for the scene just left; they are dropped.
     DropBackgroundLoads();
@@ -188,9 +191,7 @@ void SceneManager::SwitchIfRequested() {
 }
 
 Scene* SceneManager::Build(const std::string& name, const std::optional<nlohmann::json>& data) {
-  auto scene = std::make_unique<Scene>(name, IndexOf(name));
-  if (data) SceneLoader::Build(engine_, *scene, *data, "scenes/" + name);
-  return Start(std::move(scene));
+  return Start(data ? BuildObjects(name, *data) : std::make_unique<Scene>(name, IndexOf(name)));
 }
 
 Scene* SceneManager::Start(std::unique_ptr<Scene> scene) {
