@@ -39,8 +39,10 @@ void Minimap::PictureBounds(const traffic::CityLayout& city, glm::vec2& min, glm
 }
 
 render::Bitmap Minimap::DrawPicture(const traffic::CityLayout& city) const {
-  return Paint(city, {resolution, roadColor, blockColor, buildingColor, openColor});
+  return Paint(city, Colours());
 }
+
+Minimap::Palette Minimap::Colours() const { return {resolution, roadColor, blockColor, buildingColor, openColor}; }
 
 render::Bitmap Minimap::Paint(const traffic::CityLayout& city, const Palette& palette) {
   const int size = std::clamp(palette.resolution, 16, 2048);
@@ -113,10 +115,7 @@ bool Minimap::MakePicture() {
   // Painted again from a copy of the layout when needed (a new context), so only the GL keeps
   // the pixels.
   auto texture = std::make_shared<render::Texture>(
-      key, [layout = city->Layout(), palette = Palette{resolution, roadColor, blockColor, buildingColor, openColor}] {
-        return Paint(layout, palette);
-      },
-      DrawPicture(city->Layout()));
+      key, [layout = city->Layout(), palette = Colours()] { return Paint(layout, palette); }, DrawPicture(city->Layout()));
   texture->repeat = false;              // nothing of the far side shows at the city's edge
   texture->followsTextureLimit = false; // roads one pixel wide would blur away at low quality
   render::TextureLibrary::Add(key, std::move(texture));

@@ -94,6 +94,7 @@ private:
     int resolution;
     glm::vec4 road, block, building, open;
   };
+  Palette Colours() const; // the fields' picture settings
   static render::Bitmap Paint(const traffic::CityLayout& city, const Palette& palette);
   bool MakePicture();
   void MoveWindow(glm::vec2 centre, float heading);
