@@ -57,8 +57,9 @@ public:
   // Every effectively enabled widget is listed in its engine (Engine::Listed), so the
   // interface can be painted without walking objects that hold none.
   ~Widget() override;
-  void OnEnabled() override;
-  void OnDisabled() override;
+  // Final: a widget's own enable hook would have to remember to list it.
+  void OnEnabled() final;
+  void OnDisabled() final;
   static const std::vector<Widget*>& AllEnabled(engine::Engine& engine);
 
   static void Describe(engine::TypeBuilder<Widget>& t) { DescribeLayout(t); }
