@@ -17,14 +17,19 @@
 namespace render {
 namespace {
 
-TEST(Window, OpensAndPassesFocusAndEventsOn) {
-  Window w;
+// A 64x48 hidden window without vsync.
+Window::Options SmallHidden() {
   Window::Options o;
   o.width = 64;
   o.height = 48;
   o.hidden = true;
   o.vsync = 0;
-  if (!w.Open(o)) GTEST_SKIP() << "no GL 3.3 context here (" << w.Error() << ")";
+  return o;
+}
+
+TEST(Window, OpensAndPassesFocusAndEventsOn) {
+  Window w;
+  if (!w.Open(SmallHidden())) GTEST_SKIP() << "no GL 3.3 context here (" << w.Error() << ")";
   EXPECT_TRUE(Window::ContextLive());
   EXPECT_EQ(w.DrawableSize(), glm::ivec2(64, 48));
   EXPECT_EQ(w.Vsync(), 0);
@@ -76,12 +81,7 @@ TEST(Window, OpensAndPassesFocusAndEventsOn) {
 
 TEST(Window, AHelperContextDrawsOnAnotherThreadAndLeavesTheWindowsCurrent) {
   Window w;
-  Window::Options o;
-  o.width = 64;
-  o.height = 48;
-  o.hidden = true;
-  o.vsync = 0;
-  if (!w.Open(o)) GTEST_SKIP() << "no GL 3.3 context here (" << w.Error() << ")";
+  if (!w.Open(SmallHidden())) GTEST_SKIP() << "no GL 3.3 context here (" << w.Error() << ")";
   SDL_GLContext own = SDL_GL_GetCurrentContext();
   std::string why;
   std::unique_ptr<Window::Helper> helper = w.MakeHelper(why);
