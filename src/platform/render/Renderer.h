@@ -172,7 +172,10 @@ private:
   // near it that the mirrored view sees, without shadows or sky (the water shader puts the sky
   // where nothing drew). False when none is drawn (the water then mirrors the sky alone).
   struct LitLight {
-    glm::vec3 towardsSun, sunColor, ambient, groundAmbient, fogColor, fog, skyColor;
+    glm::vec3 towardsSun, sunColor, ambient, groundAmbient, fogColor;
+    glm::vec2 fog;    // the lit shaders' uFog
+    glm::vec4 fogRay; // and uFogRay, for the camera's viewport
+    glm::vec3 skyColor;
   };
   static void SetLight(ShaderProgram& program, const LitLight& light);
   bool DrawReflection(Camera& camera, glm::ivec2 extent, const glm::mat4& projection, const LitLight& light);

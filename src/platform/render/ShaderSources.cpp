@@ -26,7 +26,9 @@ uniform float uNormalBias;
 out vec4 vLight; // w: receives shadows (1) or not (0); the projection is orthographic
 #endif
 
-out vec3 vWorld;
+#ifdef GLOSSY
+out vec3 vWorld; // what the sky mirrors depends on the direction to the camera
+#endif
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vSurface; // x: sky mirrored (paint, glass), y: glow of its own (lamps)
@@ -42,7 +44,9 @@ void main() {
   mat3 m = mat3(model);
   vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
   vec3 n = normalize(m * (aNormal / scale2));
+#ifdef GLOSSY
   vWorld = world.xyz;
+#endif
   vNormal = n;
 #ifdef TEXTURED
   vUv = aUv * aUvTransform.zw + aUvTransform.xy;
@@ -60,7 +64,9 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
+#ifdef GLOSSY
 in vec3 vWorld;
+#endif
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vSurface;
@@ -81,7 +87,10 @@ uniform vec3 uAmbient;        // from above
 uniform vec3 uGroundAmbient;  // from below
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec3 uFog;            // start, 1 / (end - start), on (1) or off (0)
+uniform vec2 uFog;            // 1 / (end - start) and start / (end - start); both 0 without fog
+// The view ray through a pixel per metre of depth, scaled by uFog.x: x from gl_FragCoord.x
+// times .x plus .y, y from gl_FragCoord.y times .z plus .w (see FogDistance)
+uniform vec4 uFogRay;
 uniform vec3 uSkyColor;       // overhead, for what glossy surfaces mirror
 #ifdef WATER
 uniform float uTime;          // seconds, for the ripples
@@ -107,6 +116,15 @@ float Sunlight() {
 // sRGB curves (within a few percent of them where it matters, and three multiplies).
 vec3 Linear(vec3 c) { return c * c; }
 vec3 Display(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+
+// How far into the fog (0 none, 1 all) the pixel lies, from its distance to the camera. The
+// distance comes from the pixel alone, no interpolated position: its depth along the view is
+// 1 / gl_FragCoord.w (exactly, for a perspective projection), and the view ray through it is
+// that long times sqrt(1 + x * x + y * y), x and y its slopes across and up at this pixel.
+float Fog() {
+  vec2 ray = gl_FragCoord.xy * uFogRay.xz + uFogRay.yw;
+  return clamp(sqrt(dot(ray, ray) + uFog.x * uFog.x) / gl_FragCoord.w - uFog.y, 0.0, 1.0);
+}
 
 void main() {
 #ifdef TEXTURED
@@ -160,8 +178,7 @@ void main() {
   }
 #endif
   color = mix(color, albedo.rgb * 1.96, vSurface.y); // 1.4 times as bright on screen
-  float fog = uFog.z * clamp((length(vWorld - uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-  fragColor = vec4(Display(mix(color, fogColor, fog)), alpha);
+  fragColor = vec4(Display(mix(color, fogColor, Fog())), alpha);
 }
 )";
 

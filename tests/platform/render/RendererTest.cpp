@@ -2,6 +2,8 @@
 // colours where the shapes are, shared materials, texture offsets, shadows on and off, the
 // extra camera taking over, batching, see-through colours, and the screenshot file.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -104,6 +106,34 @@ TEST_F(RendererTest, SunLightsFacesTowardsItAndFogHidesTheDistance) {
   const Bitmap& foggy = Frame();
   EXPECT_THAT(Color(foggy, far), NearColor(glm::vec4(0.9f, 0.9f, 0.9f, 1), 0.03f));
   EXPECT_THAT(Color(foggy, PixelOf(*cam, {0, 2, 0})), NearColor(glm::vec4(1), 0.03f));
+}
+
+TEST_F(RendererTest, FogFollowsTheDistanceToTheCameraAcrossTheViewAndInAnyViewport) {
+  // A black wall in white fog: a pixel shows sqrt(fog) (encoded from linear light), and the fog
+  // grows with the straight-line distance from the camera, not with the depth along the view,
+  // so the wall's edges and corners are foggier than its middle.
+  auto* env = Make("Env")->AddComponent<Environment>();
+  env->ambientColor = glm::vec3(1.0f);
+  env->fogColor = glm::vec3(1.0f);
+  env->fogStart = 50;
+  env->fogEnd = 200;
+  Shape("Wall", "Box", {0, 0, 100}, {600, 400, 1}, glm::vec4(0, 0, 0, 1));
+  Camera* cam = MakeCamera("Main", {0, 0, 0}, {0, 0, 1});
+  cam->farClipPlane = 500;
+  for (const glm::vec4 viewport : {glm::vec4(0, 0, 1, 1), glm::vec4(0.4f, 0.3f, 0.6f, 0.7f)}) {
+    cam->viewport = viewport;
+    const Bitmap& b = Frame();
+    for (const glm::vec2 at : {glm::vec2(0, 0), glm::vec2(60, 0), glm::vec2(0, 45), glm::vec2(-60, -45), glm::vec2(55, 40)}) {
+      const glm::vec3 point(at, 99.5f);
+      const glm::ivec2 pixel = PixelOf(*cam, point);
+      ASSERT_TRUE(pixel.x >= viewport.x * kWidth && pixel.x < (viewport.x + viewport.z) * kWidth &&
+                  kHeight - 1 - pixel.y >= viewport.y * kHeight && kHeight - 1 - pixel.y < (viewport.y + viewport.w) * kHeight)
+          << at.x << ", " << at.y;
+      const float fog = std::clamp((glm::length(point) - 50.0f) / 150.0f, 0.0f, 1.0f);
+      EXPECT_THAT(Color(b, pixel), NearColor(glm::vec4(glm::vec3(std::sqrt(fog)), 1), 0.02f))
+          << "at " << at.x << ", " << at.y << " in the viewport from " << viewport.x << ", " << viewport.y;
+    }
+  }
 }
 
 TEST_F(RendererTest, SharedMaterialRepaintsEveryRendererAndAnInstanceOnlyItsOwn) {
