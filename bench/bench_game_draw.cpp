@@ -9,7 +9,8 @@
 //
 // Counters: fps (frames per second of the iterations), cpu_ms (processor time of the whole
 // process, rasteriser threads included, per frame: steadier than fps on a busy machine),
-// longest_ms (the longest frame), draws (draw calls per frame), triangles.
+// longest_ms (the longest frame), draws (draw calls per frame), triangles (drawn per frame, the
+// mean of the frames measured; the shadow map's not counted).
 // CITYDRIVE_BENCH_SHOT=<prefix> writes one picture per benchmark, <prefix>-L-S.png.
 // What one feature costs, measured in one run so the machine's load falls on both sides alike:
 // CITYDRIVE_BENCH_TOGGLE=antialiasing or =shadows switches it off every other frame (warm-up
@@ -152,6 +153,7 @@ void BM_DrawGame(benchmark::State& state) {
     renderer->Finish();
     double longest = 0;
     const double cpu0 = ProcessSeconds();
+    const long long triangles0 = renderer->RunTotals().triangles;
     double sideCpu[2] = {0, 0}, sideWall[2] = {0, 0};
     long frame = 0;
     for (auto _ : state) {
@@ -174,7 +176,7 @@ void BM_DrawGame(benchmark::State& state) {
     state.counters["cpu_ms"] = cpu * 1000.0 / frames;
     state.counters["longest_ms"] = longest * 1000.0;
     state.counters["draws"] = s.drawCalls;
-    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["triangles"] = static_cast<double>(renderer->RunTotals().triangles - triangles0) / frames;
     if (!toggle.empty()) {
       const double on = std::max(1.0, std::ceil(frames / 2.0)), off = std::max(1.0, std::floor(frames / 2.0));
       state.counters["cpu_on_ms"] = sideCpu[0] * 1000.0 / on;

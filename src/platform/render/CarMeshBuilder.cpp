@@ -33,9 +33,53 @@ const glm::vec4 kReverse(0.95f, 0.95f, 0.95f, 1.0f);
 constexpr int kBodyHalf = 14;  // points of half a lower-body section, underside centre to top centre
 constexpr int kGlassHalf = 9;  // points of half a glasshouse section, beltline to roof centre
 
+// How finely a body is lofted: the points of the half sections it keeps (indices into the
+// full section, first and last always kept), the spacing of its stations along the car and
+// which places get stations of their own.
+struct Detail {
+  std::vector<int> body, bed, glass; // bed: the body's points on a pickup
+  float bodyStep, glassStep;
+  std::vector<float> arch, ends; // stations round each wheel arch (fractions of it) and at the ends
+  bool doorStations, windowStations;
+};
+
+std::vector<int> All(int n) {
+  std::vector<int> v(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = i;
+  return v;
+}
+
+// Fine for the cars near the player; medium for parked cars; far and distant for the traffic
+// beyond kFar and kDistant metres, where a car is some tens of pixels long: the outline of the
+// section with fewer points (the bulges and roundings under a pixel dropped), stations about a
+// metre apart, the screens and side windows kept where they are.
+const Detail& DetailOf(CarMeshBuilder::Part part) {
+  static const Detail kFine{All(kBodyHalf), All(kBodyHalf), All(kGlassHalf), 0.14f, 0.12f,
+                            {1.0f, 0.93f, 0.75f, 0.45f, 0.0f}, {0.012f, 0.035f, 0.07f, 0.12f, 0.19f, 0.28f}, true, true};
+  static const Detail kMedium{All(kBodyHalf), All(kBodyHalf), All(kGlassHalf), 0.45f, 0.4f, {1.0f, 0.6f, 0.0f},
+                              {0.03f, 0.12f}, false, true};
+  static const Detail kFar{{0, 4, 7, 9, 10, 13}, {0, 4, 7, 9, 10, 11, 12, 13}, {0, 3, 6, 8}, 1.0f, 1.0f,
+                           {1.0f, 0.5f, 0.0f}, {0.1f}, false, false};
+  static const Detail kDistant{{0, 4, 7, 10, 13}, {0, 4, 7, 11, 12, 13}, {0, 3, 6, 8}, 1.5f, 1.5f, {1.0f, 0.0f}, {},
+                               false, false};
+  switch (part) {
+  case CarMeshBuilder::Part::BodyMedium:
+    return kMedium;
+  case CarMeshBuilder::Part::BodyFar:
+    return kFar;
+  case CarMeshBuilder::Part::BodyDistant:
+    return kDistant;
+  default:
+    return kFine;
+  }
+}
+
+const Detail& Fine() { return DetailOf(CarMeshBuilder::Part::Body); }
+
 // Surface points on stations along the car (rear to front) and round each section.
 struct Grid {
   std::vector<float> z;
+  std::vector<int> pick; // the full section's index of each point of the half section
   int ring = 0;
   bool closed = false;
   std::vector<glm::vec3> p, n;
@@ -44,6 +88,8 @@ struct Grid {
   const glm::vec3& N(int i, int j) const { return n[static_cast<std::size_t>(i * ring + j)]; }
   int Stations() const { return static_cast<int>(z.size()); }
   int Cells() const { return closed ? ring : ring - 1; }
+  int Half() const { return static_cast<int>(pick.size()); }
+  int Full(int k) const { return pick[static_cast<std::size_t>(k)]; }
 };
 
 // Smooth normals from the neighbours round the section and along the car.
@@ -75,17 +121,17 @@ void Normals(Grid& g) {
     }
 }
 
-// Index of the segment (j, j + 1) in its half section and which side it is on.
+// The segment (j, j + 1) by the full section's segment it ends with (a coarse section's segment
+// stands for the full one's from its first point to its last), and which side it is on.
 struct Segment {
   int index;
   bool right;
 };
-Segment SegmentOf(const Grid& g, int j, int half) {
-  if (g.closed) {
-    const int m = g.ring; // 2 * half - 2 points
-    return j < half - 1 ? Segment{j, true} : Segment{m - 1 - j, false};
-  }
-  return j < half - 1 ? Segment{j, true} : Segment{g.ring - 2 - j, false};
+Segment SegmentOf(const Grid& g, int j) {
+  const int half = g.Half();
+  // The segment's first point in the half section.
+  const int k = j < half - 1 ? j : g.closed ? g.ring - 1 - j : g.ring - 2 - j; // closed: 2 * half - 2 points
+  return {g.Full(k + 1) - 1, j < half - 1};
 }
 
 // Writes cells of grids into a mesh, sharing a corner's vertex between cells of one colour.
@@ -220,73 +266,73 @@ std::array<glm::vec2, kGlassHalf> GlassSection(const CarShape& s, float z) {
   return p;
 }
 
-Grid BodyGrid(const CarShape& s, bool fine) {
+Grid BodyGrid(const CarShape& s, const Detail& detail) {
   Grid g;
   g.closed = true;
-  g.ring = 2 * kBodyHalf - 2;
+  g.pick = s.HasBed() ? detail.bed : detail.body;
+  g.ring = 2 * g.Half() - 2;
   std::vector<float> keys = {s.cowlZ, s.deckZ};
   const float arch = s.wheelRadius + 0.07f;
   for (float axle : {s.axleFront, s.axleRear}) {
-    const std::vector<float> at = fine ? std::vector<float>{1.0f, 0.93f, 0.75f, 0.45f, 0.0f}
-                                       : std::vector<float>{1.0f, 0.6f, 0.0f};
-    for (float f : at) {
+    for (float f : detail.arch) {
       keys.push_back(axle - arch * f);
       keys.push_back(axle + arch * f);
     }
   }
-  const std::vector<float> ends = fine ? std::vector<float>{0.012f, 0.035f, 0.07f, 0.12f, 0.19f, 0.28f}
-                                       : std::vector<float>{0.03f, 0.12f};
-  for (float e : ends) {
+  for (float e : detail.ends) {
     keys.push_back(s.front - e);
     keys.push_back(s.rear + e);
   }
-  if (s.HasDoors() && fine) {
+  if (s.HasDoors() && detail.doorStations) {
     keys.push_back(s.doorFrontZ);
     keys.push_back(s.doorRearZ);
   }
   if (s.HasBed()) {
     for (float k : {s.bedFrontZ, s.bedFrontZ + 0.025f, s.bedRearZ, s.bedRearZ - 0.025f}) keys.push_back(k);
   }
-  g.z = Stations(s.rear, s.front, fine ? 0.14f : 0.45f, keys);
+  g.z = Stations(s.rear, s.front, detail.bodyStep, keys);
   g.p.resize(static_cast<std::size_t>(g.Stations() * g.ring));
   for (int i = 0; i < g.Stations(); ++i) {
-    const auto half = BodySection(s, g.z[static_cast<std::size_t>(i)]);
-    for (int k = 0; k < kBodyHalf; ++k) {
-      g.P(i, k) = glm::vec3(half[static_cast<std::size_t>(k)], g.z[static_cast<std::size_t>(i)]);
-      if (k > 0 && k < kBodyHalf - 1)
-        g.P(i, g.ring - k) = glm::vec3(-half[static_cast<std::size_t>(k)].x, half[static_cast<std::size_t>(k)].y,
-                                       g.z[static_cast<std::size_t>(i)]);
+    const auto full = BodySection(s, g.z[static_cast<std::size_t>(i)]);
+    for (int k = 0; k < g.Half(); ++k) {
+      const glm::vec2 half = full[static_cast<std::size_t>(g.Full(k))];
+      g.P(i, k) = glm::vec3(half, g.z[static_cast<std::size_t>(i)]);
+      if (k > 0 && k < g.Half() - 1) g.P(i, g.ring - k) = glm::vec3(-half.x, half.y, g.z[static_cast<std::size_t>(i)]);
     }
   }
   Normals(g);
   return g;
 }
 
-Grid GlassGrid(const CarShape& s, bool fine) {
+Grid GlassGrid(const CarShape& s, const Detail& detail) {
   Grid g;
   g.closed = false;
-  g.ring = 2 * kGlassHalf - 1;
+  g.pick = detail.glass;
+  g.ring = 2 * g.Half() - 1;
   std::vector<float> keys = {s.roofFrontZ, s.roofRearZ, s.sideGlassRearZ};
-  if (s.bPillar) {
-    keys.push_back(s.bPillarZ);
-    keys.push_back(s.bPillarZ + 0.09f);
+  if (detail.windowStations) {
+    if (s.bPillar) {
+      keys.push_back(s.bPillarZ);
+      keys.push_back(s.bPillarZ + 0.09f);
+    }
+    if (s.HasDoors()) {
+      keys.push_back(s.doorFrontZ);
+      keys.push_back(s.doorRearZ);
+    }
+    for (float e : {0.02f, 0.06f}) {
+      keys.push_back(s.cowlZ - e);
+      keys.push_back(s.deckZ + e);
+    }
   }
-  if (s.HasDoors()) {
-    keys.push_back(s.doorFrontZ);
-    keys.push_back(s.doorRearZ);
-  }
-  for (float e : {0.02f, 0.06f}) {
-    keys.push_back(s.cowlZ - e);
-    keys.push_back(s.deckZ + e);
-  }
-  g.z = Stations(s.deckZ, s.cowlZ, fine ? 0.12f : 0.4f, keys);
+  g.z = Stations(s.deckZ, s.cowlZ, detail.glassStep, keys);
   g.p.resize(static_cast<std::size_t>(g.Stations() * g.ring));
   for (int i = 0; i < g.Stations(); ++i) {
     const float z = g.z[static_cast<std::size_t>(i)];
-    const auto half = GlassSection(s, z);
-    for (int k = 0; k < kGlassHalf; ++k) {
-      g.P(i, k) = glm::vec3(half[static_cast<std::size_t>(k)], z);
-      g.P(i, g.ring - 1 - k) = glm::vec3(-half[static_cast<std::size_t>(k)].x, half[static_cast<std::size_t>(k)].y, z);
+    const auto full = GlassSection(s, z);
+    for (int k = 0; k < g.Half(); ++k) {
+      const glm::vec2 half = full[static_cast<std::size_t>(g.Full(k))];
+      g.P(i, k) = glm::vec3(half, z);
+      g.P(i, g.ring - 1 - k) = glm::vec3(-half.x, half.y, z);
     }
   }
   Normals(g);
@@ -310,11 +356,12 @@ Pane GlassCell(const CarShape& s, int segment, float z) {
 // The front or rear face: strips between the two halves of the end section.
 void Cap(Mesh& m, const Grid& g, int i, float facing) {
   const glm::vec3 n(0.0f, 0.0f, facing);
-  for (int k = 0; k + 1 < kBodyHalf; ++k) {
+  const int half = g.Half();
+  for (int k = 0; k + 1 < half; ++k) {
     const int kr0 = k, kr1 = k + 1;
     const int kl0 = k == 0 ? 0 : g.ring - k;
-    const int kl1 = k + 1 == kBodyHalf - 1 ? kBodyHalf - 1 : g.ring - (k + 1);
-    const glm::vec4 c = k < 3 ? kUnder : kPaint;
+    const int kl1 = k + 1 == half - 1 ? half - 1 : g.ring - (k + 1);
+    const glm::vec4 c = g.Full(k) < 3 ? kUnder : kPaint;
     const Vertex a{g.P(i, kr0), n, {}, c}, b{g.P(i, kr1), n, {}, c}, d{g.P(i, kl1), n, {}, c}, e{g.P(i, kl0), n, {}, c};
     const glm::vec3 f1 = glm::cross(b.position - a.position, d.position - a.position);
     if (glm::dot(f1, f1) > 1e-14f) m.AddTriangle(a, b, d);
@@ -337,9 +384,23 @@ float EndZ(const CarShape& s, float x, bool frontEnd, float* yaw) {
   return frontEnd ? s.front - back : s.rear + back;
 }
 
+// A lamp's lens: a flattened ball, a box, or only the face it shows (the box's outer side).
+enum class Lens { Round, Box, Flat };
+Mesh LensMesh(Lens lens, bool frontEnd) {
+  if (lens == Lens::Round) return Primitives::Sphere(4, 12);
+  if (lens == Lens::Box) return Primitives::Box();
+  const float z = frontEnd ? 0.5f : -0.5f;
+  const glm::vec3 n(0.0f, 0.0f, frontEnd ? 1.0f : -1.0f);
+  const float x = frontEnd ? 0.5f : -0.5f; // wound round its normal
+  Mesh face;
+  face.AddQuad({{-x, -0.5f, z}, n, {}, glm::vec4(1.0f)}, {{x, -0.5f, z}, n, {}, glm::vec4(1.0f)},
+               {{x, 0.5f, z}, n, {}, glm::vec4(1.0f)}, {{-x, 0.5f, z}, n, {}, glm::vec4(1.0f)});
+  return face;
+}
+
 void Lamps(Mesh& m, const CarShape& s, bool frontEnd, float width, float tall, float height, float inset,
-           float depth, glm::vec4 colour, bool fine = true) {
-  const Mesh lens = fine ? Primitives::Sphere(4, 12) : Primitives::Box();
+           float depth, glm::vec4 colour, Lens kind = Lens::Round) {
+  const Mesh lens = LensMesh(kind, frontEnd);
   const float w = s.width * 0.5f;
   for (float side : {-1.0f, 1.0f}) {
     const float x = w - inset - width * 0.5f;
@@ -347,6 +408,15 @@ void Lamps(Mesh& m, const CarShape& s, bool frontEnd, float width, float tall, f
     const float z = EndZ(s, x, frontEnd, &yaw) + (frontEnd ? -depth * 0.3f : depth * 0.3f);
     m.Append(lens, Place({side * x, height, z}, side * yaw, {width, tall, depth}), colour);
   }
+}
+
+// The wheels of a car seen from afar, as one dark block under each axle (the underside between
+// them is as dark).
+void Axles(Mesh& m, const CarShape& s) {
+  const Mesh box = Primitives::Box();
+  const float d = s.wheelRadius * 2.0f;
+  for (float z : {s.axleFront, s.axleRear})
+    m.Append(box, Place({0.0f, s.wheelHeight, z}, 0.0f, {s.width - 0.04f, d, d * 0.9f}), kTrim);
 }
 
 void Extras(Mesh& m, const CarShape& s) {
@@ -372,7 +442,7 @@ void BodyCells(Mesh& m, const CarShape& s, const Grid& g) {
     const float z = 0.5f * (g.z[static_cast<std::size_t>(i)] + g.z[static_cast<std::size_t>(i + 1)]);
     const bool bed = BedDepthAt(s, z) > 0.0f;
     for (int j = 0; j < g.Cells(); ++j) {
-      const int seg = SegmentOf(g, j, kBodyHalf).index;
+      const int seg = SegmentOf(g, j).index;
       if (seg <= 3)
         w.Cell(g, 0, i, j, kUnder, 1);
       else if (bed && seg >= 11)
@@ -392,7 +462,7 @@ void GlassCells(Mesh& m, const CarShape& s, const Grid& g, bool panes, bool fram
   for (int i = 0; i + 1 < g.Stations(); ++i) {
     const float z = 0.5f * (g.z[static_cast<std::size_t>(i)] + g.z[static_cast<std::size_t>(i + 1)]);
     for (int j = 0; j < g.Cells(); ++j) {
-      const Pane p = GlassCell(s, SegmentOf(g, j, kGlassHalf).index, z);
+      const Pane p = GlassCell(s, SegmentOf(g, j).index, z);
       if (frame && p == Pane::Trim) w.Cell(g, 1, i, j, kTrim, 1);
       if (frame && p == Pane::Paint) w.Cell(g, 1, i, j, kPaint, 0);
       if ((panes && p == Pane::Glass) || (doorPanes && p == Pane::DoorGlass)) w.Cell(g, 1, i, j, glass, 2);
@@ -404,24 +474,24 @@ void DoorCells(Mesh& m, const CarShape& s, bool right, bool window) {
   const glm::vec3 hinge(right ? -s.HingeX() : s.HingeX(), s.HingeY(), s.doorFrontZ);
   if (!s.HasDoors()) return;
   if (window) {
-    const Grid g = GlassGrid(s, true);
+    const Grid g = GlassGrid(s, Fine());
     Writer w(m, hinge, 0.004f);
     for (int i = 0; i + 1 < g.Stations(); ++i) {
       const float z = 0.5f * (g.z[static_cast<std::size_t>(i)] + g.z[static_cast<std::size_t>(i + 1)]);
       for (int j = 0; j < g.Cells(); ++j) {
-        const Segment seg = SegmentOf(g, j, kGlassHalf);
+        const Segment seg = SegmentOf(g, j);
         if (seg.right == right && GlassCell(s, seg.index, z) == Pane::DoorGlass) w.Cell(g, 1, i, j, kGlass, 2);
       }
     }
     return;
   }
-  const Grid g = BodyGrid(s, true);
+  const Grid g = BodyGrid(s, Fine());
   Writer w(m, hinge, 0.005f);
   for (int i = 0; i + 1 < g.Stations(); ++i) {
     const float z = 0.5f * (g.z[static_cast<std::size_t>(i)] + g.z[static_cast<std::size_t>(i + 1)]);
     if (!InDoor(s, z)) continue;
     for (int j = 0; j < g.Cells(); ++j) {
-      const Segment seg = SegmentOf(g, j, kBodyHalf);
+      const Segment seg = SegmentOf(g, j);
       if (seg.right == right && seg.index >= 4 && seg.index <= 9) w.Cell(g, 0, i, j, kPaint, 0);
     }
   }
@@ -485,7 +555,9 @@ std::optional<CarMeshBuilder::Part> CarMeshBuilder::PartNamed(const std::string&
       {"glass", Part::Glass},
       {"cabin", Part::Cabin},
       {"body", Part::Body},
+      {"bodyMedium", Part::BodyMedium},
       {"bodyFar", Part::BodyFar},
+      {"bodyDistant", Part::BodyDistant},
       {"doorPanelLeft", Part::DoorPanelLeft},
       {"doorPanelRight", Part::DoorPanelRight},
       {"doorWindowLeft", Part::DoorWindowLeft},
@@ -503,24 +575,29 @@ Mesh CarMeshBuilder::Build(const CarShape& s, Part part) {
   Mesh m(s.name);
   switch (part) {
   case Part::Shell:
-    BodyCells(m, s, BodyGrid(s, true));
-    GlassCells(m, s, GlassGrid(s, true), false, true, false, kGlass);
+    BodyCells(m, s, BodyGrid(s, Fine()));
+    GlassCells(m, s, GlassGrid(s, Fine()), false, true, false, kGlass);
     Extras(m, s);
     break;
   case Part::Glass:
-    GlassCells(m, s, GlassGrid(s, true), true, false, false, kGlass);
+    GlassCells(m, s, GlassGrid(s, Fine()), true, false, false, kGlass);
     break;
   case Part::Cabin:
-    GlassCells(m, s, GlassGrid(s, true), true, true, true, kDarkGlass);
+    GlassCells(m, s, GlassGrid(s, Fine()), true, true, true, kDarkGlass);
     break;
   case Part::Body:
-  case Part::BodyFar: {
+  case Part::BodyMedium:
+  case Part::BodyFar:
+  case Part::BodyDistant: {
+    const Detail& detail = DetailOf(part);
     const bool fine = part == Part::Body;
-    BodyCells(m, s, BodyGrid(s, fine));
-    GlassCells(m, s, GlassGrid(s, fine), true, true, true, kDarkGlass);
+    BodyCells(m, s, BodyGrid(s, detail));
+    GlassCells(m, s, GlassGrid(s, detail), true, true, true, kDarkGlass);
     if (fine) Extras(m, s);
-    Lamps(m, s, true, s.headLightWidth, s.headLightTall, s.headLightHeight, 0.06f, 0.1f, kHead, fine);
-    Lamps(m, s, false, s.tailLightWidth, s.tailLightTall, s.tailLightHeight, 0.05f, 0.08f, kTail, fine);
+    const Lens lens = fine ? Lens::Round : part == Part::BodyMedium ? Lens::Box : Lens::Flat;
+    Lamps(m, s, true, s.headLightWidth, s.headLightTall, s.headLightHeight, 0.06f, 0.1f, kHead, lens);
+    Lamps(m, s, false, s.tailLightWidth, s.tailLightTall, s.tailLightHeight, 0.05f, 0.08f, kTail, lens);
+    if (part == Part::BodyDistant) Axles(m, s);
     break;
   }
   case Part::DoorPanelLeft:

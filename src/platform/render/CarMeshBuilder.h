@@ -12,7 +12,9 @@
 // Parts: "shell" (body without the windows: the cabin is seen through the glass), "glass"
 // (every window but the opening doors'), "cabin" (the glasshouse closed: roof, pillars and dark
 // windows), "body" (shell and cabin in one opaque mesh, for cars nobody looks into),
-// "bodyFar" (the same, lofted coarsely, for cars far away), "doorPanelLeft",
+// "bodyMedium" (the same, lofted less finely, for parked cars), "bodyFar" (coarser still, for
+// cars some 50 m away), "bodyDistant" (a rough one with a dark block under each axle for the
+// wheels, for cars over 100 m away), "doorPanelLeft",
 // "doorPanelRight", "doorWindowLeft", "doorWindowRight" (round the door's hinge, see
 // CarShape::HingeX), "headLights", "tailLights", "reverseLights". Driver() gives a seated
 // figure to put inside.
@@ -32,7 +34,9 @@ public:
     Glass,
     Cabin,
     Body,
+    BodyMedium,
     BodyFar,
+    BodyDistant,
     DoorPanelLeft,
     DoorPanelRight,
     DoorWindowLeft,

@@ -97,43 +97,28 @@ const vec4 kPaintList[StreetProps::kPaints] = {{0.75f, 0.08f, 0.07f, 1}, {0.92f,
                                                {0.08f, 0.08f, 0.09f, 1}, {0.10f, 0.22f, 0.55f, 1}, {0.90f, 0.72f, 0.10f, 1},
                                                {0.12f, 0.38f, 0.22f, 1}, {0.85f, 0.40f, 0.08f, 1}, {0.35f, 0.55f, 0.75f, 1}};
 
-// A parked car as boxes, for blocks further off: painted body, bonnet and roof; glass, wheels,
-// bumpers and lights.
-render::Mesh ParkedCarBoxes(int paint) {
-  const Parts& p = Shared();
-  render::Mesh m("ParkedCarFar");
-  const vec4 c = kPaintList[paint % StreetProps::kPaints];
-  m.Append(p.box, Place({0, 0.62f, 0}, {1.80f, 0.56f, 4.20f}), c);
-  m.Append(p.box, Place({0, 0.93f, 1.35f}, {1.70f, 0.08f, 1.30f}), c * 0.96f);
-  m.Append(p.box, Place({0, 1.42f, -0.25f}, {1.48f, 0.07f, 1.80f}), c);
-  m.Append(p.box, Place({0, 1.16f, -0.25f}, {1.56f, 0.48f, 2.0f}), vec4(0.13f, 0.16f, 0.21f, 1.0f));
-  const glm::mat4 axle = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), vec3(0, 0, 1));
-  for (float x : {-0.8f, 0.8f})
-    for (float z : {-1.35f, 1.35f}) m.Append(p.tube6, Place({x, 0.34f, z}, {0.26f, 0.68f, 0.68f}) * axle, vec4(0.07f, 0.07f, 0.08f, 1.0f));
-  for (float x : {-0.62f, 0.62f}) {
-    m.Append(p.box, Place({x, 0.74f, 2.11f}, {0.36f, 0.13f, 0.04f}), vec4(0.95f, 0.94f, 0.86f, 1.0f));
-    m.Append(p.box, Place({x, 0.76f, -2.11f}, {0.36f, 0.12f, 0.04f}), vec4(0.70f, 0.06f, 0.05f, 1.0f));
-  }
-  return m;
-}
-
 // The body each paint's parked car has: the game's own cars' shapes, so the kerbs show the
 // same models the traffic drives.
 const char* const kShapeList[StreetProps::kPaints] = {"Saloon", "Hatch", "Coupe", "SUV", "Saloon",
                                                       "Hatch", "Pickup", "Coupe", "Saloon"};
 
-// A parked car: the coarse body the car mesh builder lofts for cars seen from afar (closed dark
-// cabin, lamps), its paint in the vertex colours, on four plain wheels (tyre and rim).
-render::Mesh ParkedCar(int paint) {
-  const Parts& p = Shared();
+// A car body the car mesh builder lofts for parked cars (closed dark cabin, lamps), its paint in
+// the vertex colours.
+render::Mesh PaintedBody(int paint, render::CarMeshBuilder::Part part) {
   const int i = paint % StreetProps::kPaints;
-  const render::CarShape shape = render::CarShape::Load(kShapeList[i]);
-  render::Mesh body = render::CarMeshBuilder::Build(shape, render::CarMeshBuilder::Part::BodyFar);
+  render::Mesh body = render::CarMeshBuilder::Build(render::CarShape::Load(kShapeList[i]), part);
   // White is where the builder leaves the paint to the material; here it is the car's colour.
   for (render::Vertex& v : body.Vertices())
     if (v.color == vec4(1.0f)) v.color = kPaintList[i];
+  return body;
+}
+
+// A parked car: the body lofted at medium detail on four plain wheels (tyre and rim).
+render::Mesh ParkedCar(int paint) {
+  const Parts& p = Shared();
+  const render::CarShape shape = render::CarShape::Load(kShapeList[paint % StreetProps::kPaints]);
   render::Mesh m("ParkedCar");
-  m.Append(body, glm::mat4(1.0f));
+  m.Append(PaintedBody(paint, render::CarMeshBuilder::Part::BodyMedium), glm::mat4(1.0f));
   const glm::mat4 axle = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), vec3(0, 0, 1));
   const float r = shape.wheelRadius, x = shape.width * 0.5f - 0.14f;
   for (float side : {-1.0f, 1.0f})
@@ -142,6 +127,13 @@ render::Mesh ParkedCar(int paint) {
       m.Append(p.tube6, Place({side * (x + 0.01f), shape.wheelHeight, z}, {0.24f, 1.2f * r, 1.2f * r}) * axle,
                vec4(0.62f, 0.63f, 0.65f, 1.0f));
     }
+  return m;
+}
+
+// Further off: the traffic's rough body for cars over 100 m away, wheels and all.
+render::Mesh ParkedCarFar(int paint) {
+  render::Mesh m("ParkedCarFar");
+  m.Append(PaintedBody(paint, render::CarMeshBuilder::Part::BodyDistant), glm::mat4(1.0f));
   return m;
 }
 
@@ -162,7 +154,7 @@ render::Mesh StreetProps::Make(Kind kind, int paint) {
   case Kind::Bin:
     return Bin();
   case Kind::ParkedCarFar:
-    return ParkedCarBoxes(paint);
+    return ParkedCarFar(paint);
   default:
     return ParkedCar(paint);
   }

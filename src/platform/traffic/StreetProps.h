@@ -2,8 +2,8 @@
 // The street furniture of the city as meshes, each made once and shared by every renderer that
 // draws one (so all lamps go out in one instanced draw): street lamps, trees, traffic lights
 // showing green or red (the lit lens brighter than light alone makes it), benches, bins, and
-// parked cars in several paints: the game's own car bodies, lofted coarsely by the car mesh
-// builder (as the traffic's far cars are), each paint on one of the five shapes.
+// parked cars in several paints: the game's own car bodies, lofted less finely by the car mesh
+// builder, each paint on one of the five shapes.
 //
 // A metre a unit; every prop stands on y = 0 at its foot and faces +z: the lamp's arm, the
 // traffic light's lenses and the bench's seat point that way, and a car's nose. Plain vertex
@@ -19,8 +19,9 @@ namespace traffic {
 
 class StreetProps {
 public:
-  // ParkedCar: the lofted body; ParkedCarFar: the same car as a few boxes, for blocks further
-  // off than kParkedCarNear metres (a fifth of the triangles).
+  // ParkedCar: the lofted body on its wheels; ParkedCarFar: the same car as the traffic's rough
+  // body for cars far away, for blocks further off than kParkedCarNear metres (an eighth of the
+  // triangles).
   enum class Kind { Lamp, Tree, LightGo, LightStop, Bench, Bin, ParkedCar, ParkedCarFar, Count };
   static constexpr float kParkedCarNear = 35.0f;
   // Parked cars come in this many paints, a mesh each.

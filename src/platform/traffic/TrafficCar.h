@@ -53,12 +53,13 @@ private:
   int reserved_ = -1; // crossing it may drive into
   float waited_ = 0;  // seconds waiting at a crossing
   bool held_ = false;
-  // The look of a car the traffic dressed: rear lamps brighter while braking, the detailed
-  // and the coarse version (shown far away).
+  // The look of a car the traffic dressed: rear lamps brighter while braking, the detailed,
+  // the coarse (shown far away) and the rough version (further still); look_ is the one shown
+  // (0 near, 1 far, 2 distant).
   engine::Ref<render::MeshRenderer> tailLights_;
-  engine::Ref<engine::Object> nearLook_, farLook_;
+  engine::Ref<engine::Object> nearLook_, farLook_, distantLook_;
   bool braking_ = false;
-  bool distant_ = false;
+  int look_ = 0;
 };
 
 } // namespace traffic

@@ -45,7 +45,8 @@ const glm::vec4 kPaints[] = {
 const char* const kShapes[] = {"Saloon", "Hatch", "SUV", "Saloon", "Hatch", "Coupe", "Pickup", "Saloon", "SUV", "Hatch"};
 constexpr int kDriverLooks = 6;
 constexpr float kTailGlow = 0.5f, kBrakeGlow = 1.0f;
-constexpr float kFarLook = 55.0f; // m from the player beyond which a car shows its coarse look
+constexpr float kFarLook = 55.0f;     // m from the player beyond which a car shows its coarse look
+constexpr float kDistantLook = 110.0f; // ... and its rough one (some 40 pixels long on a 720-line picture)
 
 template <class T, std::size_t N>
 constexpr std::size_t Count(const T (&)[N]) {
@@ -63,10 +64,10 @@ const std::shared_ptr<render::Mesh>& DriverMesh(const render::CarShape& shape, i
   return mesh;
 }
 
-// The wheels of the coarse look: a dozen sides, half the triangles of the library's cylinder,
-// the same outline at the size a wheel shows beyond the coarse look's distance.
+// The wheels of the coarse look: eight sides, a third of the triangles of the library's
+// cylinder, the same outline at the dozen pixels a wheel shows beyond the coarse look's distance.
 const std::shared_ptr<render::Mesh>& FarWheelMesh() {
-  static const auto mesh = std::make_shared<render::Mesh>(render::Primitives::Cylinder(12));
+  static const auto mesh = std::make_shared<render::Mesh>(render::Primitives::Cylinder(8));
   return mesh;
 }
 
@@ -80,10 +81,12 @@ const render::CarShape& Shape(const std::string& name) {
 // The look of a car made without a template: one of the body kinds (the meshes every car of
 // that kind shares) in a paint, with a driver at the wheel, lamps and four wheels, all picked
 // by the car's number (not the traffic's generator, so the traffic drives the same with or
-// without), and a coarse version of it for when it is far away. Draw only: no collider.
+// without), a coarse version of it for when it is far away and a rough one, wheels and all in
+// one mesh, for further still. Draw only: no collider.
 struct Look {
   engine::Object* nearby = nullptr; // the detailed car (shown)
   engine::Object* distant = nullptr; // the coarse one (hidden)
+  engine::Object* farthest = nullptr; // the rough one (hidden)
   render::MeshRenderer* tailLights = nullptr;
 };
 Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
@@ -142,6 +145,11 @@ Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
   blob->size = {shape.width, shape.front - shape.rear};
   blob->center = {0.0f, 0.09f, (shape.front + shape.rear) * 0.5f};
   look.distant->SetActive(false);
+  look.farthest = group("Distant");
+  render::MeshRenderer* rough = add(look.farthest, "Body", "BodyDistant_" + kind);
+  rough->color = paint;
+  rough->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
+  look.farthest->SetActive(false);
   return look;
 }
 
@@ -194,6 +202,14 @@ void TrafficSimulation::Describe(engine::TypeBuilder<TrafficSimulation>& t) {
       .Field("carMass", &TrafficSimulation::carMass_)
       .Field("carSize", &TrafficSimulation::carSize_)
       .Field("carTemplates", &TrafficSimulation::carTemplates_);
+}
+
+int TrafficSimulation::LookAt(float metres, int shown) {
+  constexpr float kMargin = 5.0f;
+  int look = 0;
+  for (float boundary : {kFarLook, kDistantLook})
+    if (metres > boundary + (look < shown ? -kMargin : kMargin)) ++look;
+  return look;
 }
 
 void TrafficSimulation::SetRadii(float minSpawnDistance, float spawnRadius, float despawnRadius) {
@@ -407,15 +423,16 @@ void TrafficSimulation::Drive(TrafficCar& car, int index, const glm::vec3& playe
   const glm::vec3 forward = FlatUnit(tf.Forward(), glm::vec3(0, 0, 1));
   const glm::vec3 velocity = body->Velocity();
   const glm::vec3 flatVel = Flat(velocity);
-  // Far from the player the coarse look stands in for the detailed one (a margin either way,
-  // so a car at the boundary does not flicker between them).
+  // Far from the player the coarse look stands in for the detailed one, further still the rough
+  // one (a margin either way, so a car at a boundary does not flicker between two).
   const bool noPlayer = playerPos.x == std::numeric_limits<float>::max();
   const float away = noPlayer ? 0.0f : glm::length(Flat(pos - playerPos));
-  const bool distant = car.distant_ ? away > kFarLook - 5.0f : away > kFarLook + 5.0f;
-  if (distant != car.distant_ && car.farLook_.Get() && car.nearLook_.Get()) {
-    car.distant_ = distant;
-    car.nearLook_->SetActive(!distant);
-    car.farLook_->SetActive(distant);
+  const int look = LookAt(away, car.look_);
+  if (look != car.look_ && car.farLook_.Get() && car.nearLook_.Get() && car.distantLook_.Get()) {
+    car.look_ = look;
+    car.nearLook_->SetActive(look == 0);
+    car.farLook_->SetActive(look == 1);
+    car.distantLook_->SetActive(look == 2);
   }
   const float speed = glm::dot(flatVel, forward);
   const float half = carSize_.z * 0.5f;
@@ -634,6 +651,7 @@ TrafficCar* TrafficSimulation::SpawnCar(const RoadGraph::LanePoint& at, float sp
   car->tailLights_ = look.tailLights;
   car->nearLook_ = look.nearby;
   car->farLook_ = look.distant;
+  car->distantLook_ = look.farthest;
   PlanAhead(*car);
   cars_.push_back(car);
   carRefs_.emplace_back(car);

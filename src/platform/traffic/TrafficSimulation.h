@@ -60,6 +60,10 @@ public:
   void SetAutoSpawn(bool on) { autoSpawn_ = on; }
   void SetSeed(std::uint64_t seed);
   const glm::vec3& CarSize() const { return carSize_; }
+  // Which look a car `metres` from the player shows when it showed `shown` (0 the detailed,
+  // 1 the coarse, 2 the rough one): each switch a few metres past its distance, so a car
+  // driving along a boundary keeps its look.
+  static int LookAt(float metres, int shown);
 
   // --- State ---------------------------------------------------------------------------------
   City* GetCity() const;

@@ -35,8 +35,8 @@ TEST(CarMeshBuilder, EveryVehicleHasItsPartsWoundOutwardsAndWithinItsFootprint) 
   for (const char* car : kCars) {
     SCOPED_TRACE(car);
     const render::CarShape s = render::CarShape::Load(car);
-    for (Part part : {Part::Shell, Part::Glass, Part::Cabin, Part::Body, Part::BodyFar, Part::HeadLights,
-                      Part::TailLights, Part::ReverseLights}) {
+    for (Part part : {Part::Shell, Part::Glass, Part::Cabin, Part::Body, Part::BodyMedium, Part::BodyFar,
+                      Part::BodyDistant, Part::HeadLights, Part::TailLights, Part::ReverseLights}) {
       const render::Mesh m = CarMeshBuilder::Build(s, part);
       EXPECT_GT(m.TriangleCount(), 0u) << static_cast<int>(part);
       ExpectOutward(m);
@@ -44,10 +44,23 @@ TEST(CarMeshBuilder, EveryVehicleHasItsPartsWoundOutwardsAndWithinItsFootprint) 
       EXPECT_GE(m.BoundsMin().z, s.rear - 0.08f);
       EXPECT_LE(m.BoundsMax().x, s.width * 0.5f + 0.06f); // mirrors stand out a little
     }
-    // Modest enough for a street full of them, and the far version much less.
-    const auto body = CarMeshBuilder::Build(s, Part::Body).TriangleCount();
-    EXPECT_LT(body, 6000u);
-    EXPECT_LT(CarMeshBuilder::Build(s, Part::BodyFar).TriangleCount() * 2, body);
+    // Modest enough for a street full of them, each version for further off much less (at most
+    // two thirds of the one before), and every one the same car: the same box round it.
+    const render::Mesh fine = CarMeshBuilder::Build(s, Part::Body);
+    EXPECT_LT(fine.TriangleCount(), 6000u);
+    std::size_t previous = fine.TriangleCount();
+    for (Part part : {Part::BodyMedium, Part::BodyFar, Part::BodyDistant}) {
+      SCOPED_TRACE(static_cast<int>(part));
+      const render::Mesh m = CarMeshBuilder::Build(s, part);
+      EXPECT_LT(m.TriangleCount() * 3, previous * 2);
+      previous = m.TriangleCount();
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(m.BoundsMax()[axis], fine.BoundsMax()[axis], 0.08f) << axis;
+        const bool wheels = axis == 1 && part == Part::BodyDistant; // the rough one stands on its own wheels
+        EXPECT_NEAR(m.BoundsMin()[axis], wheels ? s.wheelHeight - s.wheelRadius : fine.BoundsMin()[axis], 0.08f) << axis;
+      }
+    }
+    EXPECT_LT(previous, 350u); // a few dozen pixels of car
     // Doors only where the shape has them, built round the hinge (their front edge at z = 0).
     const render::Mesh door = CarMeshBuilder::Build(s, Part::DoorPanelLeft);
     EXPECT_EQ(door.TriangleCount() > 0, s.HasDoors());

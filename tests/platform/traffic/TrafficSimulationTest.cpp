@@ -299,8 +299,10 @@ TEST(TrafficSimulation, CarsComeInBodyKindsAndPaintsWithADriverAndBrakeLights) {
   }
   EXPECT_GE(kinds.size(), 4u);
   // Near the player the detailed look shows; the coarse one waits hidden.
-  ASSERT_NE(Part(*cars[0], "Body", "Far"), nullptr);
-  EXPECT_FALSE(Part(*cars[0], "Body", "Far")->ActiveInHierarchy());
+  for (const char* look : {"Far", "Distant"}) {
+    ASSERT_NE(Part(*cars[0], "Body", look), nullptr);
+    EXPECT_FALSE(Part(*cars[0], "Body", look)->ActiveInHierarchy());
+  }
   EXPECT_TRUE(Part(*cars[0], "Body")->ActiveInHierarchy());
   EXPECT_GE(paints.size(), 8u);
   // A car held at a standstill shows its brake lights; one cruising on an open lane does not.
@@ -314,6 +316,16 @@ TEST(TrafficSimulation, CarsComeInBodyKindsAndPaintsWithADriverAndBrakeLights) {
   EXPECT_GT(glm::length(cars[1]->Body()->Velocity()), 2.0f);
   EXPECT_LT(glow(cars[1]), 0.6f);
   EXPECT_GT(glow(cars[1]), 0.0f);
+}
+
+TEST(TrafficSimulation, EachLookShowsInItsOwnRangeOfDistancesAndKeepsItNearABoundary) {
+  const struct {
+    float metres;
+    int shown, expected;
+  } cases[] = {{0, 0, 0},    {58, 0, 0},   {62, 0, 1},   {52, 1, 1},    {48, 1, 0},   {112, 1, 1},
+               {118, 1, 2},  {108, 2, 2},  {102, 2, 1},  {300, 0, 2},   {10, 2, 0},   {80, 2, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TrafficSimulation::LookAt(c.metres, c.shown), c.expected) << c.metres << " m, showing " << c.shown;
 }
 
 TEST(TrafficSimulation, SameSeedSameTraffic) {
