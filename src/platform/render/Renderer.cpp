@@ -439,8 +439,13 @@ glm::ivec2 Renderer::ChooseTarget(glm::ivec2 size, float scale) {
   if (sceneSize != size)
     for (int i = 0; i < 2; ++i)
       if ((sceneSize[i] & (sceneSize[i] - 1)) == 0) ++sceneSize[i];
-  // Smoothed only at full scale: a picture scaled up is soft already.
-  target_ = sceneSize != size || QualitySettings::AntiAliasing() ? SceneTarget(sceneSize) : 0;
+  // Smoothed only at full scale: a picture scaled up is soft already. Under the automatic scale
+  // the picture is the renderer's own at full scale too, copied up as it is: a software
+  // rasteriser's first frame into such a picture after frames drawn straight into the window
+  // costs some 15-25 ms more than the next ones (two cores, 1280x720), which fell in the frame
+  // of the scale's first step; a step now only changes the picture's size.
+  const bool own = sceneSize != size || QualitySettings::AntiAliasing() || QualitySettings::AutoRenderScale();
+  target_ = own ? SceneTarget(sceneSize) : 0;
   return sceneSize;
 }
 

@@ -151,8 +151,9 @@ private:
   // The framebuffer the 3D picture goes into at `size` (the window's own when not scaled).
   unsigned SceneTarget(glm::ivec2 size);
   void ReleaseSceneTarget();
-  // Sets target_ for a window of `size` at render scale `scale` (a picture of its own when scaled
-  // or smoothed, else the window's) and returns the size the cameras draw at.
+  // Sets target_ for a window of `size` at render scale `scale` (a picture of its own when scaled,
+  // smoothed or under the automatic scale, else the window's) and returns the size the cameras
+  // draw at.
   glm::ivec2 ChooseTarget(glm::ivec2 size, float scale);
   // The anti-aliasing pass: the picture onto the window, both `size` big.
   void Smooth(glm::ivec2 size);

@@ -69,6 +69,29 @@ TEST_F(RendererTest, AntiAliasingSoftensEdgesAndKeepsFlatColours) {
   QualitySettings::SetAntiAliasing(false);
 }
 
+TEST_F(RendererTest, PictureOfItsOwnShowsTheSameSceneAtEveryScale) {
+  // The automatic scale draws into a picture of its own from 100 % on (copied up as it is), so
+  // its steps only change that picture's size: each scale must show the scene where it is.
+  Camera* cam = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
+  Shape("Left", "Box", {-3, 0, 0}, glm::vec3(2), kRed);
+  Shape("Right", "Box", {3, 0, 0}, glm::vec3(2), kBlue);
+  const Bitmap window = Frame();
+  QualitySettings::SetAutoRenderScale(true);
+  const Bitmap own = Frame();
+  ASSERT_FLOAT_EQ(renderer_->RenderScale(), 1.0f) << "a new scene's first frames keep the scale";
+  EXPECT_EQ(own.Pixels(), window.Pixels());
+  QualitySettings::SetAutoRenderScale(false);
+  for (const float scale : {0.9f, 0.5f}) {
+    QualitySettings::SetRenderScale(scale);
+    const Bitmap& b = Frame();
+    EXPECT_THAT(Color(b, PixelOf(*cam, {-3, 0, -1})), NearColor(kRed, 0.02f)) << scale;
+    EXPECT_THAT(Color(b, PixelOf(*cam, {3, 0, -1})), NearColor(kBlue, 0.02f)) << scale;
+    EXPECT_THAT(Color(b, {2, 2}), NearColor(kSky, 0.02f)) << scale;
+    EXPECT_THAT(Color(b, {kWidth - 3, kHeight - 3}), NearColor(kSky, 0.02f)) << scale;
+  }
+  QualitySettings::SetRenderScale(1.0f);
+}
+
 TEST_F(RendererTest, SeeThroughColoursBlendOverWhatIsBehindThemInAnyOrder) {
   Camera* cam = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
   // Made before the wall behind it: drawn after it all the same.
