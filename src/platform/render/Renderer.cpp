@@ -238,15 +238,26 @@ void Renderer::ReleaseSceneTarget() {
   sceneSize_ = glm::ivec2(0);
 }
 
+float Renderer::ScaleDown(float scale, double frameSeconds) {
+  // The rasteriser's share of a frame goes with the picture's area, the square of the scale: a
+  // frame far over 1/30 s goes down as many steps at once as that share says (the processor's
+  // share stays, so it may take another step after), at least one.
+  constexpr float kStep = 0.1f;
+  const double wanted = scale * std::sqrt(std::min(1.0, (1.0 / 30.0) / std::max(frameSeconds, 1e-3)));
+  const float steps = std::max(1.0f, std::round((scale - static_cast<float>(wanted)) / kStep));
+  return std::max(QualitySettings::kMinRenderScale, scale - steps * kStep);
+}
+
 void Renderer::AdjustScale(double frameSeconds) {
   const float chosen = QualitySettings::RenderScale();
   if (!QualitySettings::AutoRenderScale()) {
     scale_ = chosen;
-    slowSeconds_ = quickSeconds_ = 0;
+    slowSeconds_ = quickSeconds_ = recentSeconds_ = 0;
     return;
   }
   if (scale_ > chosen) scale_ = chosen;
-  // Frames slower than 1/30 s for half a second lower the scale a step; quick frames (under
+  // Frames slower than 1/30 s for half a second lower the scale a step (more at once when they
+  // are far slower: ScaleDown); quick frames (under
   // 1/45 s) for three seconds raise it a step: a slow machine settles where it holds 30 fps.
   frameSeconds = std::min(frameSeconds, 0.25);
   if (frameSeconds > 1.0 / 30.0) {
@@ -258,10 +269,13 @@ void Renderer::AdjustScale(double frameSeconds) {
   } else {
     quickSeconds_ = 0;
   }
+  // The recent frame time, for how far a step down goes.
+  recentSeconds_ = recentSeconds_ > 0 ? recentSeconds_ * 0.8 + frameSeconds * 0.2 : frameSeconds;
   constexpr float kStep = 0.1f;
   if (slowSeconds_ > 0.5 && scale_ > QualitySettings::kMinRenderScale) {
-    scale_ = std::max(QualitySettings::kMinRenderScale, scale_ - kStep);
+    scale_ = ScaleDown(scale_, recentSeconds_);
     slowSeconds_ = quickSeconds_ = 0;
+    recentSeconds_ = 0;
   } else if (quickSeconds_ > 3.0 && scale_ < chosen) {
     scale_ = std::min(chosen, scale_ + kStep);
     slowSeconds_ = quickSeconds_ = 0;
@@ -1387,7 +1401,7 @@ void Renderer::FrameEnd(double) {
     // a new scene's first frames are slow for reasons a smaller picture does not help: they do
     // not count towards the automatic render scale.
     if (warming || holdStage_ != 0 || totals_.sceneFrames <= kSettleFrames) {
-      slowSeconds_ = quickSeconds_ = 0;
+      slowSeconds_ = quickSeconds_ = recentSeconds_ = 0;
     } else {
       AdjustScale(gap);
     }

@@ -118,6 +118,9 @@ public:
   // The fraction of the window the 3D picture is drawn at this frame: the render-scale
   // setting, or below it while the automatic choice holds the frame rate.
   float RenderScale() const { return scale_; }
+  // Where the automatic choice goes down to from `scale` after frames of `frameSeconds`: one
+  // step of 0.1, or more at once for frames far over 1/30 s; never below kMinRenderScale.
+  static float ScaleDown(float scale, double frameSeconds);
 
   const Stats& LastStats() const { return stats_; }
   const Totals& RunTotals() const { return totals_; }
@@ -257,6 +260,7 @@ private:
   float scale_ = 1.0f;
   double slowSeconds_ = 0; // how long frames have been slower than 1/30 s (auto scale)
   double quickSeconds_ = 0; // how long they have been quick enough to raise it
+  double recentSeconds_ = 0; // the recent frame time (a moving average) since the last step
   std::vector<Item> items_;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> seeThrough_; // this camera's see-through items, far to near

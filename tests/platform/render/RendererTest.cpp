@@ -92,6 +92,23 @@ TEST_F(RendererTest, PictureOfItsOwnShowsTheSameSceneAtEveryScale) {
   QualitySettings::SetRenderScale(1.0f);
 }
 
+TEST(RenderScaleTest, FramesFarOverTheBudgetStepDownFurtherAtOnce) {
+  const struct {
+    float scale;
+    double frameSeconds;
+    float expected;
+  } cases[] = {
+      {1.0f, 0.034, 0.9f}, // just over 1/30 s: one step
+      {1.0f, 0.040, 0.9f},
+      {1.0f, 0.065, 0.7f}, // the area for 30 fps is half: three steps at once
+      {0.7f, 0.040, 0.6f},
+      {0.6f, 0.200, 0.5f}, // never below the least scale
+      {0.5f, 0.100, 0.5f},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(Renderer::ScaleDown(c.scale, c.frameSeconds), c.expected, 1e-4f) << c.scale << " " << c.frameSeconds;
+}
+
 TEST_F(RendererTest, SeeThroughColoursBlendOverWhatIsBehindThemInAnyOrder) {
   Camera* cam = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
   // Made before the wall behind it: drawn after it all the same.
