@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,22 +37,49 @@ const Parts& Shared() {
   return parts;
 }
 
+const vec3 kUp{0, 1, 0}, kDown{0, -1, 0}, kBack{0, 0, -1}, kFront{0, 0, 1};
+
+// A part without the faces that point along any of `hidden`: those another part or the ground
+// covers, which would cost the driver their triangles and give no pixel.
+render::Mesh Without(const render::Mesh& part, std::initializer_list<vec3> hidden) {
+  render::Mesh m(part.Name());
+  const auto& v = part.Vertices();
+  const auto& idx = part.Indices();
+  std::vector<std::uint32_t> kept(v.size(), UINT32_MAX);
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const vec3 n = v[idx[i]].normal;
+    if (std::any_of(hidden.begin(), hidden.end(), [&](const vec3& h) { return glm::dot(n, h) > 0.99f; })) continue;
+    for (std::size_t k = i; k < i + 3; ++k) {
+      if (kept[idx[k]] == UINT32_MAX) {
+        kept[idx[k]] = static_cast<std::uint32_t>(m.Vertices().size());
+        m.Vertices().push_back(v[idx[k]]);
+      }
+      m.Indices().push_back(kept[idx[k]]);
+    }
+  }
+  m.Changed();
+  return m;
+}
+
 render::Mesh Lamp() {
   const Parts& p = Shared();
   render::Mesh m("StreetLamp");
   const vec4 metal{0.22f, 0.23f, 0.25f, 1.0f};
-  m.Append(p.box, Place({0, 0.25f, 0}, {0.30f, 0.5f, 0.30f}), metal * 0.8f);
-  m.Append(p.tube6, Place({0, 3.0f, 0}, {0.16f, 6.0f, 0.16f}), metal);
-  m.Append(p.box, Place({0, 5.92f, 0.8f}, {0.08f, 0.08f, 1.6f}), metal);
+  // The foot on the ground, the pole's in the foot, the arm's ends in the pole and the head,
+  // the lens's top in the head: those faces are left out.
+  m.Append(Without(p.box, {kDown}), Place({0, 0.25f, 0}, {0.30f, 0.5f, 0.30f}), metal * 0.8f);
+  m.Append(Without(p.tube6, {kDown}), Place({0, 3.0f, 0}, {0.16f, 6.0f, 0.16f}), metal);
+  m.Append(Without(p.box, {kBack, kFront}), Place({0, 5.92f, 0.8f}, {0.08f, 0.08f, 1.6f}), metal);
   m.Append(p.box, Place({0, 5.86f, 1.55f}, {0.36f, 0.14f, 0.75f}), metal * 0.9f);
-  m.Append(p.box, Place({0, 5.78f, 1.55f}, {0.28f, 0.03f, 0.6f}), vec4(1.0f, 0.96f, 0.82f, 1.0f));
+  m.Append(Without(p.box, {kUp}), Place({0, 5.78f, 1.55f}, {0.28f, 0.03f, 0.6f}), vec4(1.0f, 0.96f, 0.82f, 1.0f));
   return m;
 }
 
 render::Mesh Tree() {
   const Parts& p = Shared();
   render::Mesh m("Tree");
-  m.Append(p.tube6, Place({0, 1.3f, 0}, {0.32f, 2.6f, 0.32f}), vec4(0.38f, 0.27f, 0.17f, 1.0f));
+  // The trunk's ends are in the ground and in the crown.
+  m.Append(Without(p.tube6, {kUp, kDown}), Place({0, 1.3f, 0}, {0.32f, 2.6f, 0.32f}), vec4(0.38f, 0.27f, 0.17f, 1.0f));
   m.Append(p.ball, Place({0, 3.8f, 0}, {3.4f, 3.0f, 3.4f}), vec4(0.28f, 0.47f, 0.19f, 1.0f));
   m.Append(p.ball, Place({0.4f, 5.0f, -0.3f}, {2.4f, 2.2f, 2.4f}), vec4(0.36f, 0.56f, 0.23f, 1.0f));
   return m;
@@ -61,7 +93,9 @@ render::Mesh TrafficLight(bool go) {
   const Parts& p = Shared();
   render::Mesh m("TrafficLight");
   const vec4 metal{0.20f, 0.21f, 0.22f, 1.0f};
-  m.Append(p.tube6, Place({0, 1.75f, 0}, {0.14f, 3.5f, 0.14f}), metal);
+  // The pole's ends are in the ground and in the housing, the backs of the lenses and visors
+  // against its front.
+  m.Append(Without(p.tube6, {kUp, kDown}), Place({0, 1.75f, 0}, {0.14f, 3.5f, 0.14f}), metal);
   m.Append(p.box, Place({0, 3.0f, 0.1f}, {0.36f, 1.02f, 0.26f}), vec4(0.10f, 0.10f, 0.11f, 1.0f));
   // Unlit lenses, with a visor above each.
   const std::array<vec4, 3> dark = {vec4(0.30f, 0.06f, 0.05f, 1), vec4(0.30f, 0.22f, 0.05f, 1), vec4(0.05f, 0.22f, 0.08f, 1)};
@@ -69,8 +103,8 @@ render::Mesh TrafficLight(bool go) {
     const vec3 at = LensPosition(i);
     const bool lit = i == (go ? 2 : 0);
     const vec4 glow = go ? vec4(0.5f, 2.6f, 1.0f, 1.0f) : vec4(2.8f, 0.45f, 0.3f, 1.0f);
-    m.Append(p.box, Place(at - vec3(0, 0, 0.01f), {0.2f, 0.2f, 0.02f}), lit ? glow : dark[static_cast<std::size_t>(i)]);
-    m.Append(p.box, Place(at + vec3(0, 0.13f, 0.06f), {0.24f, 0.03f, 0.14f}), vec4(0.08f, 0.08f, 0.09f, 1.0f));
+    m.Append(Without(p.box, {kBack}), Place(at - vec3(0, 0, 0.01f), {0.2f, 0.2f, 0.02f}), lit ? glow : dark[static_cast<std::size_t>(i)]);
+    m.Append(Without(p.box, {kBack}), Place(at + vec3(0, 0.13f, 0.06f), {0.24f, 0.03f, 0.14f}), vec4(0.08f, 0.08f, 0.09f, 1.0f));
   }
   return m;
 }
@@ -81,15 +115,16 @@ render::Mesh Bench() {
   const vec4 wood{0.56f, 0.37f, 0.21f, 1.0f}, metal{0.18f, 0.19f, 0.20f, 1.0f};
   m.Append(p.box, Place({0, 0.45f, 0}, {1.8f, 0.06f, 0.46f}), wood);
   m.Append(p.box, Place({0, 0.74f, -0.22f}, {1.8f, 0.36f, 0.05f}), wood * 0.92f);
-  for (float x : {-0.8f, 0.8f}) m.Append(p.box, Place({x, 0.3f, -0.05f}, {0.06f, 0.6f, 0.5f}), metal);
+  for (float x : {-0.8f, 0.8f}) m.Append(Without(p.box, {kDown}), Place({x, 0.3f, -0.05f}, {0.06f, 0.6f, 0.5f}), metal);
   return m;
 }
 
 render::Mesh Bin() {
   const Parts& p = Shared();
   render::Mesh m("Bin");
-  m.Append(p.tube10, Place({0, 0.45f, 0}, {0.5f, 0.9f, 0.5f}), vec4(0.20f, 0.32f, 0.25f, 1.0f));
-  m.Append(p.tube10, Place({0, 0.93f, 0}, {0.56f, 0.06f, 0.56f}), vec4(0.14f, 0.20f, 0.16f, 1.0f));
+  // The bin's ends are on the ground and under the lid, which sits on it.
+  m.Append(Without(p.tube10, {kUp, kDown}), Place({0, 0.45f, 0}, {0.5f, 0.9f, 0.5f}), vec4(0.20f, 0.32f, 0.25f, 1.0f));
+  m.Append(Without(p.tube10, {kDown}), Place({0, 0.93f, 0}, {0.56f, 0.06f, 0.56f}), vec4(0.14f, 0.20f, 0.16f, 1.0f));
   return m;
 }
 
@@ -97,28 +132,51 @@ const vec4 kPaintList[StreetProps::kPaints] = {{0.75f, 0.08f, 0.07f, 1}, {0.92f,
                                                {0.08f, 0.08f, 0.09f, 1}, {0.10f, 0.22f, 0.55f, 1}, {0.90f, 0.72f, 0.10f, 1},
                                                {0.12f, 0.38f, 0.22f, 1}, {0.85f, 0.40f, 0.08f, 1}, {0.35f, 0.55f, 0.75f, 1}};
 
+// A parked car as boxes, for blocks further off: painted body, bonnet and roof; glass, wheels,
+// bumpers and lights. The faces that lie on another box or under the body are left out, and a
+// lamp is its lens alone.
+render::Mesh ParkedCarBoxes(int paint) {
+  const Parts& p = Shared();
+  render::Mesh m("ParkedCarFar");
+  const vec4 c = kPaintList[paint % StreetProps::kPaints];
+  const render::Mesh onTop = Without(p.box, {kDown});
+  m.Append(onTop, Place({0, 0.62f, 0}, {1.80f, 0.56f, 4.20f}), c);
+  m.Append(onTop, Place({0, 0.93f, 1.35f}, {1.70f, 0.08f, 1.30f}), c * 0.96f);
+  m.Append(onTop, Place({0, 1.42f, -0.25f}, {1.48f, 0.07f, 1.80f}), c);
+  m.Append(onTop, Place({0, 1.16f, -0.25f}, {1.56f, 0.48f, 2.0f}), vec4(0.13f, 0.16f, 0.21f, 1.0f));
+  // Turned to lie along x, the tube's +y end faces -x: a left wheel's inner face is its -y end.
+  const glm::mat4 axle = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), vec3(0, 0, 1));
+  for (float x : {-0.8f, 0.8f})
+    for (float z : {-1.35f, 1.35f})
+      m.Append(Without(p.tube6, {x < 0.0f ? kDown : kUp}), Place({x, 0.34f, z}, {0.26f, 0.68f, 0.68f}) * axle,
+               vec4(0.07f, 0.07f, 0.08f, 1.0f));
+  const vec3 kSide{1, 0, 0};
+  for (float x : {-0.62f, 0.62f}) {
+    m.Append(Without(p.box, {kUp, kDown, kSide, -kSide, kBack}), Place({x, 0.74f, 2.11f}, {0.36f, 0.13f, 0.04f}),
+             vec4(0.95f, 0.94f, 0.86f, 1.0f));
+    m.Append(Without(p.box, {kUp, kDown, kSide, -kSide, kFront}), Place({x, 0.76f, -2.11f}, {0.36f, 0.12f, 0.04f}),
+             vec4(0.70f, 0.06f, 0.05f, 1.0f));
+  }
+  return m;
+}
+
 // The body each paint's parked car has: the game's own cars' shapes, so the kerbs show the
 // same models the traffic drives.
 const char* const kShapeList[StreetProps::kPaints] = {"Saloon", "Hatch", "Coupe", "SUV", "Saloon",
                                                       "Hatch", "Pickup", "Coupe", "Saloon"};
 
-// A car body the car mesh builder lofts for parked cars (closed dark cabin, lamps), its paint in
-// the vertex colours.
-render::Mesh PaintedBody(int paint, render::CarMeshBuilder::Part part) {
+// A parked car: the body the car mesh builder lofts at medium detail (closed dark cabin, lamps),
+// its paint in the vertex colours, on four plain wheels (tyre and rim).
+render::Mesh ParkedCar(int paint) {
+  const Parts& p = Shared();
   const int i = paint % StreetProps::kPaints;
-  render::Mesh body = render::CarMeshBuilder::Build(render::CarShape::Load(kShapeList[i]), part);
+  const render::CarShape shape = render::CarShape::Load(kShapeList[i]);
+  render::Mesh body = render::CarMeshBuilder::Build(shape, render::CarMeshBuilder::Part::BodyMedium);
   // White is where the builder leaves the paint to the material; here it is the car's colour.
   for (render::Vertex& v : body.Vertices())
     if (v.color == vec4(1.0f)) v.color = kPaintList[i];
-  return body;
-}
-
-// A parked car: the body lofted at medium detail on four plain wheels (tyre and rim).
-render::Mesh ParkedCar(int paint) {
-  const Parts& p = Shared();
-  const render::CarShape shape = render::CarShape::Load(kShapeList[paint % StreetProps::kPaints]);
   render::Mesh m("ParkedCar");
-  m.Append(PaintedBody(paint, render::CarMeshBuilder::Part::BodyMedium), glm::mat4(1.0f));
+  m.Append(body, glm::mat4(1.0f));
   const glm::mat4 axle = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), vec3(0, 0, 1));
   const float r = shape.wheelRadius, x = shape.width * 0.5f - 0.14f;
   for (float side : {-1.0f, 1.0f})
@@ -127,13 +185,6 @@ render::Mesh ParkedCar(int paint) {
       m.Append(p.tube6, Place({side * (x + 0.01f), shape.wheelHeight, z}, {0.24f, 1.2f * r, 1.2f * r}) * axle,
                vec4(0.62f, 0.63f, 0.65f, 1.0f));
     }
-  return m;
-}
-
-// Further off: the traffic's rough body for cars over 100 m away, wheels and all.
-render::Mesh ParkedCarFar(int paint) {
-  render::Mesh m("ParkedCarFar");
-  m.Append(PaintedBody(paint, render::CarMeshBuilder::Part::BodyDistant), glm::mat4(1.0f));
   return m;
 }
 
@@ -154,7 +205,7 @@ render::Mesh StreetProps::Make(Kind kind, int paint) {
   case Kind::Bin:
     return Bin();
   case Kind::ParkedCarFar:
-    return ParkedCarFar(paint);
+    return ParkedCarBoxes(paint);
   default:
     return ParkedCar(paint);
   }

@@ -19,9 +19,8 @@ namespace traffic {
 
 class StreetProps {
 public:
-  // ParkedCar: the lofted body on its wheels; ParkedCarFar: the same car as the traffic's rough
-  // body for cars far away, for blocks further off than kParkedCarNear metres (an eighth of the
-  // triangles).
+  // ParkedCar: the lofted body; ParkedCarFar: the same car as a few boxes, for blocks further
+  // off than kParkedCarNear metres (a fifteenth of the triangles).
   enum class Kind { Lamp, Tree, LightGo, LightStop, Bench, Bin, ParkedCar, ParkedCarFar, Count };
   static constexpr float kParkedCarNear = 35.0f;
   // Parked cars come in this many paints, a mesh each.

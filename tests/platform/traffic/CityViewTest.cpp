@@ -123,7 +123,7 @@ TEST(StreetProps, StandOnTheGroundAndCarsFitTheKerbStrip) {
     EXPECT_LT(parked->TriangleCount(), 2500u);
   }
   EXPECT_GT(traffic::StreetProps::Get(Kind::ParkedCar, 3)->BoundsMax().y, 1.7f); // the SUV's tall roof
-  // Further off the same car is the traffic's rough body, wheels and all.
+  // Further off the same car is a handful of boxes.
   EXPECT_LT(traffic::StreetProps::Get(Kind::ParkedCarFar, 3)->TriangleCount() * 3, traffic::StreetProps::Get(Kind::ParkedCar, 3)->TriangleCount());
   EXPECT_GT(traffic::StreetProps::Get(Kind::Lamp)->BoundsMax().z, 1.5f);     // the arm over the road
 }
