@@ -90,23 +90,6 @@ glm::mat4 ClipToPlane(glm::mat4 projection, const glm::mat4& view, const glm::ve
   return projection;
 }
 
-// The lit shaders' fog (see ShaderSources' Fog): `perMetre` 1 / (end - start), 0 without fog;
-// `start` in metres. Returns uFog.
-glm::vec2 FogFactors(float perMetre, float start) { return glm::vec2(perMetre, start * perMetre); }
-
-// uFogRay for a camera's `projection` (perspective) drawn at `origin`, `extent` pixels: the
-// pixel's slope across the view (view x over depth) is (ndc.x + P[2][0]) / P[0][0] with
-// ndc.x = (fragment x - origin.x) * 2 / extent.x - 1, up likewise; both scaled by `perMetre`.
-glm::vec4 FogRay(const glm::mat4& projection, glm::ivec2 origin, glm::ivec2 extent, float perMetre) {
-  glm::vec4 ray;
-  for (int axis = 0; axis < 2; ++axis) {
-    const float size = static_cast<float>(extent[axis]), scale = perMetre / projection[axis][axis];
-    ray[axis * 2] = 2.0f / size * scale;
-    ray[axis * 2 + 1] = (projection[2][axis] - 1.0f - 2.0f * static_cast<float>(origin[axis]) / size) * scale;
-  }
-  return ray;
-}
-
 // A picture the renderer draws into and then reads as a texture (one level, linear, clamped)
 // with its own depth buffer: the scaled 3D picture, the water's mirror, the warm-up's target. Leaves that
 // framebuffer bound; false when the driver calls the pair incomplete.
@@ -1086,11 +1069,11 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
   if (!sun && !Environment::Current()) ambient = groundAmbient = glm::vec3(1.0f); // a bare scene: flat colours
   const glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
   const glm::vec3 towardsSun = sun ? -sun->Direction() : glm::vec3(0, 1, 0);
+  // The lit shaders' uFog: 1 / (end - start) and start / (end - start), both 0 without fog.
   const float fogPerMetre = env.fog ? 1.0f / std::max(env.fogEnd - env.fogStart, 1e-3f) : 0.0f;
-  const glm::mat4 projection = camera.ProjectionMatrix(static_cast<float>(extent.x) / static_cast<float>(extent.y));
   const LitLight light{glm::normalize(towardsSun), sunColor, ambient, groundAmbient, env.fogColor,
-                       FogFactors(fogPerMetre, env.fogStart), FogRay(projection, origin, extent, fogPerMetre),
-                       env.skyColor};
+                       glm::vec2(fogPerMetre, env.fogStart * fogPerMetre), env.skyColor};
+  const glm::mat4 projection = camera.ProjectionMatrix(static_cast<float>(extent.x) / static_cast<float>(extent.y));
   const bool mirrored = !mirrors_.empty() && DrawReflection(camera, extent, projection, light);
   if (mirrored) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
@@ -1119,7 +1102,6 @@ void Renderer::DrawCamera(Camera& camera, glm::ivec2 size) {
     program->Set("uCameraPosition", camera.GetTransform().Position());
     program->Set("uFogColor", env.fogColor);
     program->Set("uFog", light.fog);
-    program->Set("uFogRay", light.fogRay);
     program->Set("uSkyColor", env.skyColor);
     if (shadowsThisPass_) {
       program->Set("uLightViewProjection", lightViewProjection_);
@@ -1184,7 +1166,6 @@ void Renderer::SetLight(ShaderProgram& program, const LitLight& light) {
   program.Set("uGroundAmbient", light.groundAmbient);
   program.Set("uFogColor", light.fogColor);
   program.Set("uFog", light.fog);
-  program.Set("uFogRay", light.fogRay);
   program.Set("uSkyColor", light.skyColor);
 }
 
@@ -1251,7 +1232,6 @@ bool Renderer::DrawReflection(Camera& camera, glm::ivec2 extent, const glm::mat4
     program->Set("uViewProjection", viewProjection);
     program->Set("uCameraPosition", glm::vec3(mirror * glm::vec4(eye, 1.0f)));
     SetLight(*program, light);
-    program->Set("uFogRay", FogRay(projection, glm::ivec2(0), size, light.fog.x)); // this picture's pixels
   }
   DrawBatches(reflected_, false, lit);
   glFrontFace(GL_CW);

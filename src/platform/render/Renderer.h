@@ -177,8 +177,7 @@ private:
   // where nothing drew). False when none is drawn (the water then mirrors the sky alone).
   struct LitLight {
     glm::vec3 towardsSun, sunColor, ambient, groundAmbient, fogColor;
-    glm::vec2 fog;    // the lit shaders' uFog
-    glm::vec4 fogRay; // and uFogRay, for the camera's viewport
+    glm::vec2 fog; // the lit shaders' uFog
     glm::vec3 skyColor;
   };
   static void SetLight(ShaderProgram& program, const LitLight& light);

@@ -20,6 +20,8 @@ layout(location = 9) in vec4 aUvTransform;
 layout(location = 10) in vec4 aFlags;
 
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog; // 1 / (end - start) and start / (end - start); both 0 without fog
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
 uniform float uNormalBias;
@@ -29,6 +31,7 @@ out vec4 vLight; // w: receives shadows (1) or not (0); the projection is orthog
 #ifdef GLOSSY
 out vec3 vWorld; // what the sky mirrors depends on the direction to the camera
 #endif
+out vec3 vFog; // from the camera to here, in units of the fog's depth: see Fog
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vSurface; // x: sky mirrored (paint, glass), y: glow of its own (lamps)
@@ -47,6 +50,7 @@ void main() {
 #ifdef GLOSSY
   vWorld = world.xyz;
 #endif
+  vFog = (world.xyz - uCameraPosition) * uFog.x;
   vNormal = n;
 #ifdef TEXTURED
   vUv = aUv * aUvTransform.zw + aUvTransform.xy;
@@ -67,6 +71,7 @@ const char* kLitFragment = R"(
 #ifdef GLOSSY
 in vec3 vWorld;
 #endif
+in vec3 vFog;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vSurface;
@@ -87,10 +92,7 @@ uniform vec3 uAmbient;        // from above
 uniform vec3 uGroundAmbient;  // from below
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFog;            // 1 / (end - start) and start / (end - start); both 0 without fog
-// The view ray through a pixel per metre of depth, scaled by uFog.x: x from gl_FragCoord.x
-// times .x plus .y, y from gl_FragCoord.y times .z plus .w (see FogDistance)
-uniform vec4 uFogRay;
+uniform vec2 uFog;            // as in the vertex shader
 uniform vec3 uSkyColor;       // overhead, for what glossy surfaces mirror
 #ifdef WATER
 uniform float uTime;          // seconds, for the ripples
@@ -117,14 +119,10 @@ float Sunlight() {
 vec3 Linear(vec3 c) { return c * c; }
 vec3 Display(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
-// How far into the fog (0 none, 1 all) the pixel lies, from its distance to the camera. The
-// distance comes from the pixel alone, no interpolated position: its depth along the view is
-// 1 / gl_FragCoord.w (exactly, for a perspective projection), and the view ray through it is
-// that long times sqrt(1 + x * x + y * y), x and y its slopes across and up at this pixel.
-float Fog() {
-  vec2 ray = gl_FragCoord.xy * uFogRay.xz + uFogRay.yw;
-  return clamp(sqrt(dot(ray, ray) + uFog.x * uFog.x) / gl_FragCoord.w - uFog.y, 0.0, 1.0);
-}
+// How far into the fog (0 none, 1 all) the pixel lies, from its straight-line distance to the
+// camera. The way from the camera is interpolated already scaled by the fog's depth (exact: it
+// is linear in the world position), so a pixel pays for a length and a subtraction alone.
+float Fog() { return clamp(length(vFog) - uFog.y, 0.0, 1.0); }
 
 void main() {
 #ifdef TEXTURED

@@ -4,8 +4,8 @@
 //
 // Lit:    instanced meshes lit by the sun and the ambient light (in linear light: colours are
 //         decoded by squaring and the result encoded by its root), with vertex and instance
-//         colours and linear distance fog (the distance from the pixel's depth and its place in
-//         the viewport, see Fog); variants add the main texture (TEXTURED) and the
+//         colours and linear distance fog (the way from the camera interpolated in units of the
+//         fog's depth, see Fog); variants add the main texture (TEXTURED) and the
 //         hard shadow-map lookup (SHADOWS) and the mirrored sky and sun highlight of paint and
 //         glass (GLOSSY), so untextured, matt meshes and frames without shadows pay nothing for
 //         them (a software rasteriser spends most of a frame in these shaders, and runs both
