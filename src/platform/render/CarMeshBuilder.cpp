@@ -68,6 +68,7 @@ const Detail& DetailOf(CarMeshBuilder::Part part) {
   case CarMeshBuilder::Part::BodyFar:
     return kFar;
   case CarMeshBuilder::Part::BodyDistant:
+  case CarMeshBuilder::Part::Caster:
     return kDistant;
   default:
     return kFine;
@@ -558,6 +559,7 @@ std::optional<CarMeshBuilder::Part> CarMeshBuilder::PartNamed(const std::string&
       {"bodyMedium", Part::BodyMedium},
       {"bodyFar", Part::BodyFar},
       {"bodyDistant", Part::BodyDistant},
+      {"caster", Part::Caster},
       {"doorPanelLeft", Part::DoorPanelLeft},
       {"doorPanelRight", Part::DoorPanelRight},
       {"doorWindowLeft", Part::DoorWindowLeft},
@@ -600,6 +602,11 @@ Mesh CarMeshBuilder::Build(const CarShape& s, Part part) {
     if (part == Part::BodyDistant) Axles(m, s);
     break;
   }
+  case Part::Caster:
+    BodyCells(m, s, BodyGrid(s, DetailOf(part)));
+    GlassCells(m, s, GlassGrid(s, DetailOf(part)), false, true, false, kTrim);
+    Axles(m, s);
+    break;
   case Part::DoorPanelLeft:
   case Part::DoorPanelRight:
     DoorCells(m, s, part == Part::DoorPanelRight, false);

@@ -14,7 +14,9 @@
 // windows), "body" (shell and cabin in one opaque mesh, for cars nobody looks into),
 // "bodyMedium" (the same, lofted less finely, for parked cars), "bodyFar" (coarser still, for
 // cars some 50 m away), "bodyDistant" (a rough one with a dark block under each axle for the
-// wheels, for cars over 100 m away), "doorPanelLeft",
+// wheels, for cars over 100 m away), "caster" (the rough one's shell with its windows open and
+// the blocks for the wheels: a stand-in that casts a car's shadow, a texel of the shadow map
+// being coarser than the difference), "doorPanelLeft",
 // "doorPanelRight", "doorWindowLeft", "doorWindowRight" (round the door's hinge, see
 // CarShape::HingeX), "headLights", "tailLights", "reverseLights". Driver() gives a seated
 // figure to put inside.
@@ -37,6 +39,7 @@ public:
     BodyMedium,
     BodyFar,
     BodyDistant,
+    Caster,
     DoorPanelLeft,
     DoorPanelRight,
     DoorWindowLeft,

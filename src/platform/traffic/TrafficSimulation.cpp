@@ -64,6 +64,20 @@ const std::shared_ptr<render::Mesh>& DriverMesh(const render::CarShape& shape, i
   return mesh;
 }
 
+// What casts a car's shadow whichever look it shows: the shell lofted roughly, its windows open,
+// blocks for the wheels (a twentieth of the near look's triangles; the shadow map's texels are
+// coarser than the difference).
+const std::shared_ptr<render::Mesh>& CasterMesh(const render::CarShape& shape) {
+  static std::map<std::string, std::shared_ptr<render::Mesh>> made;
+  auto& mesh = made[shape.name];
+  if (!mesh) {
+    const auto build = [shape] { return render::CarMeshBuilder::Build(shape, render::CarMeshBuilder::Part::Caster); };
+    mesh = std::make_shared<render::Mesh>(build());
+    mesh->SetRemake(build); // only the GL keeps it
+  }
+  return mesh;
+}
+
 // The wheels of the coarse look: eight sides, a third of the triangles of the library's
 // cylinder, the same outline at the dozen pixels a wheel shows beyond the coarse look's distance.
 const std::shared_ptr<render::Mesh>& FarWheelMesh() {
@@ -109,12 +123,17 @@ Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
   const render::CarShape& shape = Shape(kind);
   const glm::vec4 paint = kPaints[(number * 7 + number / Count(kShapes)) % Count(kPaints)];
   Look look;
+  // One stand-in casts the shadow; the looks' own parts cast none.
+  auto* caster = car.AddComponent<render::MeshRenderer>();
+  caster->SetMesh(CasterMesh(shape));
+  caster->shadowsOnly = true;
   look.nearby = group("Near");
   render::MeshRenderer* body = add(look.nearby, "Body", "BodyShell_" + kind);
   body->color = paint;
   body->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
   add(look.nearby, "Glass", "Glass_" + kind)->material = "CarGlass";
-  add(look.nearby, "Driver", "Box")->SetMesh(DriverMesh(shape, static_cast<int>(number % kDriverLooks)));
+  auto* driver = add(look.nearby, "Driver", "Box");
+  driver->SetMesh(DriverMesh(shape, static_cast<int>(number % kDriverLooks)));
   render::MeshRenderer* head = add(look.nearby, "HeadLights", "HeadLights_" + kind);
   head->material = "HeadLight";
   head->castShadows = false;
@@ -125,12 +144,14 @@ Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
   const float wheel = shape.wheelRadius * 2.0f, x = shape.width * 0.5f - 0.14f;
   for (float sx : {-1.0f, 1.0f})
     for (float z : {shape.axleFront, shape.axleRear})
-      add(look.nearby, "Wheel", "Wheel", {sx * x, shape.wheelRadius, z}, {0.24f, wheel, wheel});
+      add(look.nearby, "Wheel", "Wheel", {sx * x, shape.wheelRadius, z}, {0.24f, wheel, wheel})->castShadows = false;
+  body->castShadows = driver->castShadows = false;
 
   look.distant = group("Far");
   render::MeshRenderer* far = add(look.distant, "Body", "BodyFar_" + kind);
   far->color = paint;
   far->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
+  far->castShadows = false;
   for (float sx : {-1.0f, 1.0f})
     for (float z : {shape.axleFront, shape.axleRear}) {
       render::MeshRenderer* w = add(look.distant, "Wheel", "Cylinder", {sx * x, shape.wheelRadius, z}, {wheel, 0.24f, wheel});
@@ -149,6 +170,7 @@ Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
   render::MeshRenderer* rough = add(look.farthest, "Body", "BodyDistant_" + kind);
   rough->color = paint;
   rough->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
+  rough->castShadows = false;
   look.farthest->SetActive(false);
   return look;
 }

@@ -36,7 +36,7 @@ TEST(CarMeshBuilder, EveryVehicleHasItsPartsWoundOutwardsAndWithinItsFootprint) 
     SCOPED_TRACE(car);
     const render::CarShape s = render::CarShape::Load(car);
     for (Part part : {Part::Shell, Part::Glass, Part::Cabin, Part::Body, Part::BodyMedium, Part::BodyFar,
-                      Part::BodyDistant, Part::HeadLights, Part::TailLights, Part::ReverseLights}) {
+                      Part::BodyDistant, Part::Caster, Part::HeadLights, Part::TailLights, Part::ReverseLights}) {
       const render::Mesh m = CarMeshBuilder::Build(s, part);
       EXPECT_GT(m.TriangleCount(), 0u) << static_cast<int>(part);
       ExpectOutward(m);
@@ -61,6 +61,11 @@ TEST(CarMeshBuilder, EveryVehicleHasItsPartsWoundOutwardsAndWithinItsFootprint) 
       }
     }
     EXPECT_LT(previous, 350u); // a few dozen pixels of car
+    // The shadow's stand-in: as rough, the same box, and the windows let the sun through.
+    const render::Mesh caster = CarMeshBuilder::Build(s, Part::Caster);
+    EXPECT_LT(caster.TriangleCount(), previous);
+    EXPECT_NEAR(caster.BoundsMax().y, fine.BoundsMax().y, 0.08f);
+    EXPECT_NEAR(caster.BoundsMax().z, fine.BoundsMax().z, 0.08f);
     // Doors only where the shape has them, built round the hinge (their front edge at z = 0).
     const render::Mesh door = CarMeshBuilder::Build(s, Part::DoorPanelLeft);
     EXPECT_EQ(door.TriangleCount() > 0, s.HasDoors());

@@ -303,6 +303,13 @@ TEST(TrafficSimulation, CarsComeInBodyKindsAndPaintsWithADriverAndBrakeLights) {
     ASSERT_NE(Part(*cars[0], "Body", look), nullptr);
     EXPECT_FALSE(Part(*cars[0], "Body", look)->ActiveInHierarchy());
   }
+  // Whichever look shows, one rough stand-in casts the car's shadow and the looks cast none.
+  auto* caster = cars[0]->GetObject().GetComponent<render::MeshRenderer>();
+  ASSERT_NE(caster, nullptr);
+  EXPECT_TRUE(caster->shadowsOnly);
+  EXPECT_LT(caster->GetMesh()->TriangleCount() * 5, Part(*cars[0], "Body")->GetComponent<render::MeshRenderer>()->GetMesh()->TriangleCount());
+  for (const char* look : {"Near", "Far", "Distant"})
+    EXPECT_FALSE(Part(*cars[0], "Body", look)->GetComponent<render::MeshRenderer>()->castShadows) << look;
   EXPECT_TRUE(Part(*cars[0], "Body")->ActiveInHierarchy());
   EXPECT_GE(paints.size(), 8u);
   // A car held at a standstill shows its brake lights; one cruising on an open lane does not.
