@@ -144,48 +144,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Setup() {
-  for (int shadows = 0; shadows < 2; ++shadows)
-    for (int textured = 0; textured < 2; ++textured)
-      for (int glossy = 0; glossy < 2; ++glossy) {
-        auto& program = lit_[shadows][textured][glossy];
-        program = std::make_unique<ShaderProgram>();
-        if (!program->Build(ShaderSources::LitVertex(shadows, textured, glossy).c_str(),
-                            ShaderSources::LitFragment(shadows, textured, glossy).c_str())) {
-          error_ = std::string("lit shader") + (shadows ? " with shadows" : "") + (textured ? ", textured" : "") +
-                   (glossy ? ", glossy" : "") + ": " + program->Error();
-          return false;
-        }
-        program->Use();
-        if (textured) program->Set("uMainTex", kMainTexUnit);
-        if (shadows) program->Set("uShadowMap", kShadowUnit);
-      }
-  shadow_ = std::make_unique<ShaderProgram>();
-  if (!shadow_->Build(ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment())) {
-    error_ = "shadow shader: " + shadow_->Error();
-    return false;
-  }
-  smooth_ = std::make_unique<ShaderProgram>();
-  if (!smooth_->Build(ShaderSources::SmoothVertex(), ShaderSources::SmoothFragment())) {
-    error_ = "smoothing shader: " + smooth_->Error();
-    return false;
-  }
-  smooth_->Use();
-  smooth_->Set("uPicture", kMainTexUnit);
-  for (int mirrored = 0; mirrored < 2; ++mirrored) {
-    water_[mirrored] = std::make_unique<ShaderProgram>();
-    if (!water_[mirrored]->Build(ShaderSources::LitVertex(false, true, true).c_str(), ShaderSources::WaterFragment(mirrored).c_str())) {
-      error_ = std::string("water shader") + (mirrored ? ", mirrored" : "") + ": " + water_[mirrored]->Error();
-      return false;
-    }
-    water_[mirrored]->Use();
-    water_[mirrored]->Set("uMainTex", kMainTexUnit);
-    if (mirrored) water_[mirrored]->Set("uReflection", kReflectionUnit);
-  }
-  sky_ = std::make_unique<ShaderProgram>();
-  if (!sky_->Build(ShaderSources::SkyVertex(), ShaderSources::SkyFragment())) {
-    error_ = "sky shader: " + sky_->Error();
-    return false;
-  }
+  if (!BuildPrograms(nullptr)) return false;
   glGenVertexArrays(1, &emptyVertexArray_);
   shadowMap_ = std::make_unique<ShadowMap>();
   if (!shadowMap_->Ensure(options_.shadowMapSize > 0 ? options_.shadowMapSize : QualitySettings::ShadowMapSize())) {
@@ -197,6 +156,54 @@ bool Renderer::Setup() {
     if (!interface_->Setup(error_)) return false;
   }
   glGenBuffers(1, &instanceBuffer_);
+  return true;
+}
+
+bool Renderer::BuildPrograms(const WarmJob* only) {
+  using Pass = WarmJob::Pass;
+  // Links a program (in use afterwards); one that fails keeps the one it had, the reason in error_.
+  auto build = [&](std::unique_ptr<ShaderProgram>& program, const std::string& vertex, const std::string& fragment,
+                   const std::string& what) {
+    auto made = std::make_unique<ShaderProgram>();
+    if (!made->Build(vertex.c_str(), fragment.c_str())) {
+      error_ = what + ": " + made->Error();
+      return false;
+    }
+    program = std::move(made);
+    program->Use();
+    return true;
+  };
+  for (int shadows = 0; shadows < 2; ++shadows)
+    for (int textured = 0; textured < 2; ++textured)
+      for (int glossy = 0; glossy < 2; ++glossy) {
+        if (only && (only->pass != Pass::Lit || only->shadows != (shadows != 0) || only->textured != (textured != 0) ||
+                     only->glossy != (glossy != 0)))
+          continue;
+        auto& program = lit_[shadows][textured][glossy];
+        if (!build(program, ShaderSources::LitVertex(shadows, textured, glossy), ShaderSources::LitFragment(shadows, textured, glossy),
+                   std::string("lit shader") + (shadows ? " with shadows" : "") + (textured ? ", textured" : "") +
+                       (glossy ? ", glossy" : "")))
+          return false;
+        if (textured) program->Set("uMainTex", kMainTexUnit);
+        if (shadows) program->Set("uShadowMap", kShadowUnit);
+      }
+  if ((!only || only->pass == Pass::Casters) &&
+      !build(shadow_, ShaderSources::ShadowVertex(), ShaderSources::ShadowFragment(), "shadow shader"))
+    return false;
+  if (!only || only->pass == Pass::Smooth) {
+    if (!build(smooth_, ShaderSources::SmoothVertex(), ShaderSources::SmoothFragment(), "smoothing shader")) return false;
+    smooth_->Set("uPicture", kMainTexUnit);
+  }
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    if (only && (only->pass != Pass::Water || only->mirrored != (mirrored != 0))) continue;
+    if (!build(water_[mirrored], ShaderSources::LitVertex(false, true, true), ShaderSources::WaterFragment(mirrored),
+               std::string("water shader") + (mirrored ? ", mirrored" : "")))
+      return false;
+    water_[mirrored]->Set("uMainTex", kMainTexUnit);
+    if (mirrored) water_[mirrored]->Set("uReflection", kReflectionUnit);
+  }
+  if ((!only || only->pass == Pass::Sky) && !build(sky_, ShaderSources::SkyVertex(), ShaderSources::SkyFragment(), "sky shader"))
+    return false;
   return true;
 }
 
@@ -675,7 +682,7 @@ void Renderer::WarmUp(glm::ivec2 size) {
       }
     }
     if (warmWorker_ && (warmGiven_ != warmJobs_.size() || warmGivenKey_ != warmKey_)) {
-      warmWorker_->Give(warmJobs_, warmKey_, size);
+      warmWorker_->Give(warmJobs_, warmKey_, size, warmNext_);
       warmGiven_ = warmJobs_.size();
       warmGivenKey_ = warmKey_;
     }
@@ -684,6 +691,7 @@ void Renderer::WarmUp(glm::ivec2 size) {
   const auto start = std::chrono::steady_clock::now();
   if (warmNext_ < warmJobs_.size()) {
     // From one loading frame's warm-up to the next: how long the frames with jobs took.
+    if (warmFrames_ == 0) warmBegan_ = start;
     if (warmFrames_++ > 0) {
       const double gap = std::chrono::duration<double>(start - warmLast_).count();
       warmLongest_ = std::max(warmLongest_, gap);
@@ -695,19 +703,24 @@ void Renderer::WarmUp(glm::ivec2 size) {
     // Each state once the helper has drawn it: the driver then finds it in its shader cache.
     if (warmWorker_ && !warmWorker_->Ready(warmNext_)) break;
     const auto jobStart = std::chrono::steady_clock::now();
-    const bool driverCopy = warmJobs_[warmNext_].DriverCopy();
-    RunWarmJob(warmJobs_[warmNext_++], size);
+    const WarmJob& job = warmJobs_[warmNext_++];
+    RunWarmJob(job, size);
     // Tens of ms: compiled, not found in the cache. The driver's own copies are compiled on
-    // every launch and no helper can spare them, so they don't count.
-    if (!driverCopy && std::chrono::steady_clock::now() - jobStart > std::chrono::milliseconds(20)) warmMissed_ = true;
+    // every launch and no helper can spare them, so they don't count. The programs that
+    // compiled are linked again (see BuildPrograms).
+    if (!job.DriverCopy() && std::chrono::steady_clock::now() - jobStart > std::chrono::milliseconds(20)) {
+      warmMissed_ = true;
+      BuildPrograms(&job);
+    }
     // A job that took this long compiled something: the rest wait for the next frame.
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(4)) break;
   }
   building_ = counted;
   if (warmFrames_ > 0 && warmNext_ >= warmJobs_.size()) {
-    char line[160];
-    std::snprintf(line, sizeof line, "warm-up: %zu states in %d loading frames, %d of them over 50 ms, the longest %.1f ms%s",
-                  warmJobs_.size(), warmFrames_, warmSlow_, warmLongest_ * 1000.0,
+    char line[200];
+    std::snprintf(line, sizeof line, "warm-up: %zu states in %d loading frames (%.1f s), %d of them over 50 ms, the longest %.1f ms%s",
+                  warmJobs_.size(), warmFrames_, std::chrono::duration<double>(std::chrono::steady_clock::now() - warmBegan_).count(),
+                  warmSlow_, warmLongest_ * 1000.0,
                   warmWorker_ ? ", compiled on a helper thread first" : "");
     engine::Log::Debug(line);
     warmFrames_ = warmSlow_ = 0;

@@ -126,6 +126,9 @@ public:
   const Totals& RunTotals() const { return totals_; }
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish() const;
+  // Links every program again, as the warm-up does for those of a job that compiled a state (see
+  // BuildPrograms); false (Error() says why, the old ones kept) when one does not link.
+  bool RelinkPrograms() { return BuildPrograms(nullptr); }
   Window& GetWindow() const { return window_; }
 
 private:
@@ -214,6 +217,15 @@ private:
   };
   void AddTextureWarmJobs(const TextureKind& kind);
   void RunWarmJob(const WarmJob& job, glm::ivec2 size);
+  // Links the programs again: all of them (null), or those `only` draws with. A software
+  // rasteriser's compile of a state rewrites the program's shader in place, and it finds a state
+  // in its shader cache by that shader as it is when asked: a program that compiled one state
+  // would look up (and store) every later state under another name than a program just linked.
+  // A launch whose states are all cached compiles nothing and only asks with programs as linked,
+  // so each warm-up job that compiled links its programs again: what the next one compiles is
+  // cached under the name the next launch asks for. False (the old program kept) when a link
+  // fails.
+  bool BuildPrograms(const WarmJob* only);
   // A small picture with the formats of the scene target (colour texture, depth), for warming
   // the states of the renderer's own picture before it is needed.
   unsigned WarmTarget();
@@ -321,7 +333,7 @@ private:
   // The loading frames the list took, and the longest of them (logged when it is done).
   int warmFrames_ = 0, warmSlow_ = 0; // and how many took over 50 ms
   double warmLongest_ = 0;
-  std::chrono::steady_clock::time_point warmLast_;
+  std::chrono::steady_clock::time_point warmLast_, warmBegan_;
   struct InterfaceWarm {
     bool font; // a font at `size`, else the sprite `name`
     std::string name;

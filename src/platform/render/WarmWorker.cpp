@@ -1,5 +1,6 @@
 #include "platform/render/WarmWorker.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <GL/gl.h>
@@ -54,13 +55,13 @@ void WarmWorker::Stop() {
   wake_.notify_all();
 }
 
-void WarmWorker::Give(const std::vector<Renderer::WarmJob>& jobs, int key, glm::ivec2 size) {
+void WarmWorker::Give(const std::vector<Renderer::WarmJob>& jobs, int key, glm::ivec2 size, std::size_t first) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (key != key_ || jobs.size() < jobs_.size()) {
       key_ = key;
       jobs_ = jobs;
-      drawn_ = 0;
+      drawn_ = std::min(first, jobs.size());
       ++list_;
     } else {
       jobs_.insert(jobs_.end(), jobs.begin() + static_cast<std::ptrdiff_t>(jobs_.size()), jobs.end());
@@ -104,6 +105,7 @@ void WarmWorker::Run() {
         if (key != renderer.warmKey_) renderer.warmKey_ = key;
         renderer.RunWarmJob(job, size);
         glFinish(); // compiled now, not when the context next flushes
+        renderer.BuildPrograms(&job);
       }
       lock.lock();
       if (list == list_) ++drawn_;

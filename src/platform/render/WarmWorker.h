@@ -9,7 +9,9 @@
 // renderer's warm-up compiles them itself, as without the helper.
 //
 // The helper shares no GL object with the window's context: it compiles the same programs from
-// the same sources and makes its own targets and pictures of each kind.
+// the same sources and makes its own targets and pictures of each kind. It links a job's
+// programs again after drawing it, so each state is compiled, and cached, as a program just
+// linked compiles it: as the window's context asks for it (see Renderer::BuildPrograms).
 
 #include <condition_variable>
 #include <cstddef>
@@ -39,8 +41,9 @@ public:
   WarmWorker& operator=(const WarmWorker&) = delete;
 
   // The jobs to draw for the renderer's settings `key`, at window size `size`: with the same key
-  // the list only grows (the helper goes on where it is), with another it starts again.
-  void Give(const std::vector<Renderer::WarmJob>& jobs, int key, glm::ivec2 size);
+  // the list only grows (the helper goes on where it is), with another it starts again at job
+  // `first` (those before it the renderer has drawn already).
+  void Give(const std::vector<Renderer::WarmJob>& jobs, int key, glm::ivec2 size, std::size_t first);
   // Whether the renderer may draw job `index` of the list now: the helper drew it and the one
   // after (its compiled code is then on its way into the cache), drew them all, or gave up.
   bool Ready(std::size_t index) const;

@@ -435,6 +435,24 @@ TEST_F(RendererTest, KeptShadowsOfStillCastersFollowACasterThatMovesOrGoes) {
   EXPECT_THAT(Color(gone, pillar), NearColor(dark, 0.03f));
 }
 
+TEST_F(RendererTest, ProgramsLinkedAgainDrawTheSamePicture) {
+  // The warm-up links a program again after it compiled a state: the new one must be set up as
+  // the first was (its pictures' units) and draw exactly the same, shadows, textures and gloss.
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  MakeCamera("Main", {0, 8, -10}, {0, 0, 0});
+  MakeSun({60, 20, 0});
+  Bitmap stripes(4, 6, {0, 200, 0, 255});
+  for (int x = 0; x < 4; ++x) stripes.Set(x, 2, {0, 0, 200, 255});
+  Shape("Ground", "Plane", {0, 0, 0}, glm::vec3(30), kWhite)
+      ->MaterialInstance()
+      ->SetMainTexture(std::make_shared<Texture>("stripes", stripes));
+  MeshRenderer* crate = Shape("Crate", "Box", {0, 3, 3}, glm::vec3(2), kRed);
+  crate->MaterialInstance()->SetFloat("_Reflect", 0.6f);
+  const Bitmap before = Frame();
+  ASSERT_TRUE(renderer_->RelinkPrograms()) << renderer_->Error();
+  EXPECT_EQ(Frame().Pixels(), before.Pixels());
+}
+
 TEST_F(RendererTest, AnEnabledExtraCameraTakesThePictureOver) {
   Camera* main = MakeCamera("Main", {0, 0, -10}, {0, 0, 0});
   main->GetObject().SetTag("MainCamera");
