@@ -16,6 +16,7 @@
 #include "app/SceneSwitchTimer.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowSettings.h"
+#include "audio/SoundManager.h"
 #include "game/GameController.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/ClipSynth.h"
@@ -75,6 +76,7 @@ void PauseForFocusLoss() {
 // input through `inputBridge`, which lives as long as the engine.
 render::Renderer* OpenWindow(render::Window& window, const render::Window::Options& options, engine::Engine& engine,
                              std::unique_ptr<input::SdlInputBridge>& inputBridge) {
+  SoundManager::MakeClipsAhead(); // made while the window opens, ready for the first frame
   if (!window.Open(options)) {
     engine::Log::Error("no window (" + window.Error() + "): running headless");
     return nullptr;

@@ -6,6 +6,27 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 
+namespace {
+
+// An entry's length in seconds: its own, or the default.
+double LengthOf(const nlohmann::json& entry) {
+  return entry.contains("length") && entry["length"].is_number() ? entry["length"].get<double>()
+                                                                 : audio::AudioClip::kDefaultLengthSeconds;
+}
+
+bool HasPath(const nlohmann::json& entry) {
+  return entry.is_object() && entry.contains("path") && entry["path"].is_string();
+}
+
+} // namespace
+
+void AudioPlayer::LoadAhead(const std::string& resourcePath) {
+  const auto j = engine::Assets::LoadJson(resourcePath);
+  if (!j || !j->is_object() || !j->contains("audio") || !(*j)["audio"].is_object()) return; // Load will say
+  for (const auto& [name, entry] : (*j)["audio"].items())
+    if (HasPath(entry)) audio::ClipLoader::LoadAhead(name, entry["path"].get<std::string>(), LengthOf(entry));
+}
+
 std::shared_ptr<AudioPlayer> AudioPlayer::Load(const std::string& resourcePath) {
   const auto j = engine::Assets::LoadJson(resourcePath);
   if (!j) {
@@ -34,14 +55,12 @@ std::shared_ptr<AudioPlayer> AudioPlayer::Load(const std::string& resourcePath) 
         player->audio[name] = nullptr;
         continue;
       }
-      if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
+      if (!HasPath(entry)) {
         engine::Log::Error("sound table " + resourcePath + ": entry " + name + " needs a path");
         continue;
       }
-      const double length = entry.contains("length") && entry["length"].is_number() ? entry["length"].get<double>()
-                                                                                       : audio::AudioClip::kDefaultLengthSeconds;
       // The sound file when there is one, else the game's own synthesised sound of that length.
-      player->audio[name] = audio::ClipLoader::Load(name, entry["path"].get<std::string>(), length);
+      player->audio[name] = audio::ClipLoader::Load(name, entry["path"].get<std::string>(), LengthOf(entry));
     }
   }
   return player;

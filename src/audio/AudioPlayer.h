@@ -22,4 +22,7 @@ public:
 
   // The asset at `resourcePath`, or null when it is missing or not an AudioPlayer asset (logged).
   static std::shared_ptr<AudioPlayer> Load(const std::string& resourcePath);
+  // Starts making the table's clips on threads of their own (see ClipLoader::LoadAhead): a Load
+  // after it finds them made, the same clips it would have made itself.
+  static void LoadAhead(const std::string& resourcePath);
 };

@@ -21,6 +21,8 @@ SoundManager* SoundManager::Ins() {
   return found;
 }
 
+void SoundManager::MakeClipsAhead() { AudioPlayer::LoadAhead("AudioPlayer"); }
+
 void SoundManager::OnCreated() { InitAudioPlayer(); }
 
 void SoundManager::InitAudioPlayer() {

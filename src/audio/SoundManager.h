@@ -27,6 +27,10 @@ public:
   // "SoundManager". Once handed out it survives every scene load.
   static SoundManager* Ins();
 
+  // Starts making the sound table's clips on threads of their own, so the sound manager's
+  // creation (in the first frame) finds them made instead of synthesising them then.
+  static void MakeClipsAhead();
+
   void OnCreated() override;
   // Loads the table, seeds the volumes on the first run, applies the persisted volumes.
   void InitAudioPlayer();

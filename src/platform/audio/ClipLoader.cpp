@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -20,28 +22,74 @@ namespace {
 
 // Name, resource path, length and the file found for it (empty: none).
 using Key = std::tuple<std::string, std::string, double, std::string>;
+using Made = std::shared_future<std::shared_ptr<const AudioClip>>;
 
-std::map<Key, std::shared_ptr<const AudioClip>>& Cache() {
-  static std::map<Key, std::shared_ptr<const AudioClip>> cache;
+// Every clip asked for, made or being made (on a thread of LoadAhead's, or by another caller).
+struct Cache {
+  std::mutex mutex;
+  std::map<Key, Made> clips;
+};
+
+Cache& TheCache() {
+  static Cache cache;
   return cache;
+}
+
+Key KeyOf(const std::string& name, const std::string& path, double lengthSeconds) {
+  std::string file;
+  if (!path.empty()) {
+    if (const auto found = engine::Assets::Resolve(path, "")) file = found->string();
+  }
+  return {name, path, lengthSeconds, file};
+}
+
+// The clip of `key`: from the file when there is one and it can be read, else synthesised.
+std::shared_ptr<const AudioClip> MakeClip(const Key& key) {
+  const auto& [name, path, lengthSeconds, file] = key;
+  std::shared_ptr<const AudioClip> clip;
+  if (!file.empty()) clip = ClipLoader::Decode(name, path, file);
+  if (!clip) clip = ClipSynth::Make(name, path, lengthSeconds);
+  return clip;
+}
+
+// The entry of `key`; a new one (with `promise` to fulfil) when there was none.
+Made Entry(const Key& key, std::promise<std::shared_ptr<const AudioClip>>& promise, bool& isNew) {
+  Cache& cache = TheCache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  const auto it = cache.clips.find(key);
+  isNew = it == cache.clips.end();
+  if (!isNew) return it->second;
+  Made made = promise.get_future().share();
+  cache.clips.emplace(key, made);
+  return made;
 }
 
 } // namespace
 
 std::shared_ptr<const AudioClip> ClipLoader::Load(const std::string& name, const std::string& path,
                                                   double lengthSeconds) {
-  std::string file;
-  if (!path.empty()) {
-    if (const auto found = engine::Assets::Resolve(path, "")) file = found->string();
-  }
-  const Key key{name, path, lengthSeconds, file};
-  auto& cache = Cache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  std::shared_ptr<const AudioClip> clip;
-  if (!file.empty()) clip = Decode(name, path, file);
-  if (!clip) clip = ClipSynth::Make(name, path, lengthSeconds);
-  cache[key] = clip;
-  return clip;
+  const Key key = KeyOf(name, path, lengthSeconds);
+  std::promise<std::shared_ptr<const AudioClip>> promise;
+  bool isNew = false;
+  const Made made = Entry(key, promise, isNew);
+  if (isNew) promise.set_value(MakeClip(key));
+  return made.get(); // made ahead: waits for that thread, if it is still at it
+}
+
+void ClipLoader::LoadAhead(const std::string& name, const std::string& path, double lengthSeconds) {
+  Key key = KeyOf(name, path, lengthSeconds);
+  std::promise<std::shared_ptr<const AudioClip>> promise;
+  bool isNew = false;
+  Entry(key, promise, isNew);
+  if (!isNew) return;
+  ClipSynth::HasRecipe(name); // its recipes made here, so they outlive the threads below
+  // Ended (waited for) at exit, after the cache they fill: it was made first.
+  static std::mutex threadsMutex;
+  static std::vector<std::future<void>> threads;
+  const std::lock_guard<std::mutex> lock(threadsMutex);
+  threads.push_back(std::async(std::launch::async, [key = std::move(key), promise = std::move(promise)]() mutable {
+    promise.set_value(MakeClip(key));
+  }));
 }
 
 std::shared_ptr<const AudioClip> ClipLoader::Decode(const std::string& name, const std::string& path,
@@ -116,6 +164,10 @@ std::shared_ptr<const AudioClip> ClipLoader::DecodeBytes(const std::string& name
   return std::make_shared<const AudioClip>(name, path, std::move(samples), info.samplerate, info.channels);
 }
 
-void ClipLoader::ClearCache() { Cache().clear(); }
+void ClipLoader::ClearCache() {
+  Cache& cache = TheCache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.clips.clear();
+}
 
 } // namespace audio

@@ -2,7 +2,7 @@
 // Turns an entry of the sound table into a playable clip: the sound file when the game's
 // assets have it (WAV, OGG/Vorbis or FLAC, decoded whole), otherwise the clip the game
 // synthesises for that name (ClipSynth), as long as the table says. Clips are kept for the
-// rest of the run, so loading the table again costs nothing.
+// rest of the run, so loading the table again costs nothing; any thread may ask for them.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +19,10 @@ public:
   // `path` is a resource path ("audio/Buy.wav"), resolved against the asset folder.
   static std::shared_ptr<const AudioClip> Load(const std::string& name, const std::string& path,
                                                double lengthSeconds);
+  // Starts making the clip Load gives for the same three on a thread of its own, so a later Load
+  // finds it made (or waits for that one alone). The same clip either way: the same file, or the
+  // same samples synthesised. Nothing happens for a clip made or being made already.
+  static void LoadAhead(const std::string& name, const std::string& path, double lengthSeconds);
   // Decodes a sound file; null (with an error line) when it cannot be read.
   static std::shared_ptr<const AudioClip> Decode(const std::string& name, const std::string& path,
                                                  const std::string& file);

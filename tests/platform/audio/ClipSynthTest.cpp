@@ -67,6 +67,37 @@ TEST(ClipSynthTest, EveryClipOfTheSoundTableIsMadeAndSoundsOwnAndTimely) {
   }
 }
 
+TEST(ClipSynthTest, ClipsMadeAheadOnThreadsAreTheClipsMadeInPlace) {
+  // The window's run makes the sound table's clips on threads while the window opens; what is
+  // heard must be exactly what the first frame would have made itself.
+  const auto table = engine::Assets::LoadJson("AudioPlayer");
+  ASSERT_TRUE(table.has_value());
+  std::map<std::string, std::shared_ptr<const AudioClip>> inPlace;
+  ClipLoader::ClearCache();
+  for (const auto& [name, entry] : (*table)["audio"].items())
+    inPlace[name] = ClipLoader::Load(name, entry["path"].get<std::string>(), entry["length"].get<double>());
+  ClipLoader::ClearCache();
+  for (const auto& [name, entry] : (*table)["audio"].items()) {
+    ClipLoader::LoadAhead(name, entry["path"].get<std::string>(), entry["length"].get<double>());
+    ClipLoader::LoadAhead(name, entry["path"].get<std::string>(), entry["length"].get<double>()); // once only
+  }
+  for (const auto& [name, entry] : (*table)["audio"].items()) {
+    SCOPED_TRACE(name);
+    // Asked for while its thread may still be at it: waits for that one.
+    const auto ahead = ClipLoader::Load(name, entry["path"].get<std::string>(), entry["length"].get<double>());
+    const auto& made = inPlace[name];
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_NE(ahead, made); // made again, not kept from before
+    EXPECT_EQ(ahead->Samples(), made->Samples());
+    EXPECT_EQ(ahead->SampleRate(), made->SampleRate());
+    EXPECT_EQ(ahead->Channels(), made->Channels());
+    EXPECT_DOUBLE_EQ(ahead->Length(), made->Length());
+    EXPECT_EQ(ahead->Path(), made->Path());
+    // Kept: the next ask gives the same clip.
+    EXPECT_EQ(ClipLoader::Load(name, entry["path"].get<std::string>(), entry["length"].get<double>()), ahead);
+  }
+}
+
 TEST(ClipSynthTest, MusicKeepsOneLoopThatRepeatsToTheWholeSound) {
   for (const char* name : {"GameMusic", "MenuMusic"}) {
     SCOPED_TRACE(name);
