@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/MissionTypeSelect.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureLibrary.h"
@@ -110,12 +112,22 @@ bool Minimap::MakePicture() {
   const traffic::City* city = city_.Get();
   if (!city || !city->Ready()) return false;
   if (builtFrom_ == city->BuildCount()) return true;
-  PictureBounds(city->Layout(), groundMin_, groundMax_);
+  // Painted on a thread of its own from a copy of the layout, started the first time the picture
+  // is wanted (as the scene starts) and taken a frame later, waited for then if need be: the
+  // frame that starts the driving scene has enough to do.
+  if (!painting_.valid() || paintingFor_ != city->BuildCount()) {
+    paintingFor_ = city->BuildCount();
+    paintLayout_ = std::make_shared<const traffic::CityLayout>(city->Layout());
+    painting_ = std::async(std::launch::async, [layout = paintLayout_, palette = Colours()] { return Paint(*layout, palette); });
+    paintStartedAt_ = engine::Time::FrameCount();
+    return false;
+  }
+  if (engine::Time::FrameCount() == paintStartedAt_) return false;
+  PictureBounds(*paintLayout_, groundMin_, groundMax_);
   const std::string key = std::string("sprites/") + kPictureName;
-  // Painted again from a copy of the layout when needed (a new context), so only the GL keeps
-  // the pixels.
+  // Painted again from the same copy when needed (a new context), so only the GL keeps the pixels.
   auto texture = std::make_shared<render::Texture>(
-      key, [layout = city->Layout(), palette = Colours()] { return Paint(layout, palette); }, DrawPicture(city->Layout()));
+      key, [layout = paintLayout_, palette = Colours()] { return Paint(*layout, palette); }, painting_.get());
   texture->repeat = false;              // nothing of the far side shows at the city's edge
   texture->followsTextureLimit = false; // roads one pixel wide would blur away at low quality
   render::TextureLibrary::Add(key, std::move(texture));
@@ -134,6 +146,7 @@ void Minimap::OnStarted() {
     mapAlpha_ = m->color.a;
     m->color.a = 0.0f;
   }
+  MakePicture(); // starts painting it
   ui::Image* templ = zoneMarker.Get();
   if (templ) templ->GetObject().SetActive(false);
   // One dot per mission zone of the scene, shown or not: zones come and go with missions.

@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's minimap: the city's roads, drawn once into a picture when the city is built (again
-// when it is rebuilt), seen through a round window `span` metres across centred on the player's
+// when it is rebuilt; painted on a thread and shown from the next frame on), seen through a round window `span` metres across centred on the player's
 // car. With `turnWithCar` the map turns under the car so that its arrow always points up (the
 // way ahead is up); without it the map is north up and the arrow turns to the car's heading. A
 // dot marks every shown mission zone inside the window in the colour of its kind; a pin marks
@@ -15,6 +15,9 @@
 // (images, children of `map`), `zoneMarker` (a hidden child of `map`, copied once per zone),
 // `arrow` (the HUD's direction arrow).
 
+#include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,10 @@ private:
   vehicle::VehicleController* PlayerCar();
 
   float mapAlpha_ = 1.0f;  // the map's own alpha, kept while it waits for its picture
+  std::future<render::Bitmap> painting_;                 // the picture being painted, on its thread
+  std::shared_ptr<const traffic::CityLayout> paintLayout_; // what it is painted from (and again)
+  unsigned paintingFor_ = 0;                             // the city's build count it shows
+  std::uint64_t paintStartedAt_ = 0;                     // the frame it was started in
   unsigned builtFrom_ = 0; // the city's build count the picture shows (0: none yet)
   glm::vec2 groundMin_{0.0f}, groundMax_{1.0f};
   glm::vec2 centre_{0.0f};  // the ground point at the window's centre

@@ -103,10 +103,18 @@ TEST(Minimap, FollowsTheCarMarksShownZonesAndPinsTheTarget) {
   minimap->zoneMarker = image("minimapZone", root);
   minimap->targetMarker = image("minimapTarget", root);
   minimap->arrow = arrow;
-  h.Step(2);
+  minimap->map->color.a = 0.8f;
+  // The picture is painted on a thread as the scene starts: the map stays clear for that frame.
+  h.Step(1);
+  EXPECT_TRUE(minimap->map->sprite.empty());
+  EXPECT_EQ(minimap->map->color.a, 0.0f);
+  h.Step(1);
 
   EXPECT_EQ(minimap->map->sprite, Minimap::kPictureName);
-  ASSERT_TRUE(render::TextureLibrary::Find(std::string("sprites/") + Minimap::kPictureName));
+  EXPECT_EQ(minimap->map->color.a, 0.8f);
+  const auto texture = render::TextureLibrary::Find(std::string("sprites/") + Minimap::kPictureName);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Source().Pixels(), minimap->DrawPicture(Grid()).Pixels()) << "the city's own picture";
   EXPECT_TRUE(minimap->map->round);
   // The window is 200 m of the picture, centred on the car, turned so that east (ahead) is up.
   glm::vec2 min, max;
