@@ -62,8 +62,10 @@ constexpr float kShadowReach = 150.0f;
 constexpr float kShadowStep = 0.125f;
 // A caster that has not moved for this many frames counts as still.
 constexpr std::uint64_t kStillFrames = 30;
-// Frames of a new scene the automatic render scale leaves out (its start-ups and first uploads).
-constexpr long long kSettleFrames = 30;
+// Frames of a new scene the automatic render scale leaves out (its start-ups and first uploads:
+// the held frames of a switch are left out besides). Few: a machine too slow for the scene at
+// the scale it comes in with spends every one of them over the frame time.
+constexpr long long kSettleFrames = 6;
 
 // The six planes of a view-projection (normals inward, normalised).
 struct Frustum {
