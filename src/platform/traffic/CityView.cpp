@@ -473,6 +473,13 @@ void CityView::ShowNearProps(bool now) {
           if (auto* blob = r->GetObject().GetComponent<render::BlobShadow>()) blob->SetEnabled(nearCars);
         }
     }
+    // Lamps and traffic lights simpler further off.
+    const bool nearFurniture = d < StreetProps::kFurnitureNear;
+    if (g.nearFurniture != nearFurniture) {
+      g.nearFurniture = nearFurniture;
+      for (const auto& [r, kind] : g.furniture)
+        if (render::MeshRenderer* shown = r.Get()) shown->SetMesh(StreetProps::Get(nearFurniture ? kind : StreetProps::Far(kind)));
+    }
     if (engine::Object* m = g.minor.Get(); m && m->ActiveSelf() != minors) m->SetActive(minors);
   }
   // Trees and parked cars cast shadows only where the quality level asks for them.
@@ -672,6 +679,7 @@ void CityView::Rebuild() {
       r->castShadows = caster && propShadows_;
       if (caster) propCasters_.emplace_back(o);
       r->SetMesh(StreetProps::Get(kind, variant));
+      if (StreetProps::Far(kind) != kind && kind != StreetProps::Kind::ParkedCar) groups_.back().furniture.emplace_back(r, kind);
       ++props_count_;
       return r;
     };
@@ -686,7 +694,7 @@ void CityView::Rebuild() {
         minor = e.CreateObject("Block Props Small", self.GetScene());
         minor->GetTransform().SetParent(&group->GetTransform(), false);
         groups_.push_back({engine::Ref<engine::Object>(group), engine::Ref<engine::Object>(minor), outer.Center(),
-                           glm::length(outer.Size()) * 0.5f, {}, false});
+                           glm::length(outer.Size()) * 0.5f, {}, false, {}, true});
         const CityLayout::Block* block = layout.BlockAt(c, r);
         const bool built = block && block->use == CityLayout::BlockUse::Buildings;
         // The four sides: a corner, the way along, the way out to the road, the way traffic

@@ -20,6 +20,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeBuilder.h"
+#include "platform/traffic/StreetProps.h"
 
 namespace engine {
 class Object;
@@ -67,6 +68,9 @@ private:
     // Its parked cars (renderer, paint): lofted bodies while the block is near, boxes beyond.
     std::vector<std::pair<engine::Ref<render::MeshRenderer>, int>> parked;
     bool nearCars = false;
+    // Its lamps and traffic lights (renderer, near kind): a simpler look while the block is far.
+    std::vector<std::pair<engine::Ref<render::MeshRenderer>, StreetProps::Kind>> furniture;
+    bool nearFurniture = true;
   };
   City* FindCity() const;
   void Clear();

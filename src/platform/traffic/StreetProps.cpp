@@ -24,11 +24,14 @@ using glm::vec4;
 
 glm::mat4 Place(vec3 at, vec3 size) { return glm::scale(glm::translate(glm::mat4(1.0f), at), size); }
 
+render::Mesh Open(const render::Mesh& tube);
+
 // Parts shared by the builders below: a unit box, a six- and a ten-sided tube, a low sphere.
 struct Parts {
   render::Mesh box = render::Primitives::Box();
   render::Mesh tube6 = render::Primitives::Cylinder(6);
   render::Mesh tube10 = render::Primitives::Cylinder(10);
+  render::Mesh post = Open(render::Primitives::Cylinder(4)); // a four-sided pole, its ends left out
   render::Mesh ball = render::Primitives::Sphere(3, 6);
 };
 
@@ -58,6 +61,22 @@ render::Mesh Without(const render::Mesh& part, std::initializer_list<vec3> hidde
     }
   }
   m.Changed();
+  return m;
+}
+
+render::Mesh Open(const render::Mesh& tube) { return Without(tube, {kUp, kDown}); }
+
+// The lamp of a block further off: a four-sided pole, the lens only the face it shows.
+render::Mesh LampFar() {
+  const Parts& p = Shared();
+  render::Mesh m("StreetLampFar");
+  const vec4 metal{0.22f, 0.23f, 0.25f, 1.0f};
+  m.Append(Without(p.box, {kDown}), Place({0, 0.25f, 0}, {0.30f, 0.5f, 0.30f}), metal * 0.8f);
+  m.Append(p.post, Place({0, 3.0f, 0}, {0.16f, 6.0f, 0.16f}), metal);
+  m.Append(Without(p.box, {kBack, kFront}), Place({0, 5.92f, 0.8f}, {0.08f, 0.08f, 1.6f}), metal);
+  m.Append(p.box, Place({0, 5.86f, 1.55f}, {0.36f, 0.14f, 0.75f}), metal * 0.9f);
+  m.Append(Without(p.box, {kUp, kFront, kBack, {1, 0, 0}, {-1, 0, 0}}), Place({0, 5.78f, 1.55f}, {0.28f, 0.03f, 0.6f}),
+           vec4(1.0f, 0.96f, 0.82f, 1.0f));
   return m;
 }
 
@@ -105,6 +124,24 @@ render::Mesh TrafficLight(bool go) {
     const vec4 glow = go ? vec4(0.5f, 2.6f, 1.0f, 1.0f) : vec4(2.8f, 0.45f, 0.3f, 1.0f);
     m.Append(Without(p.box, {kBack}), Place(at - vec3(0, 0, 0.01f), {0.2f, 0.2f, 0.02f}), lit ? glow : dark[static_cast<std::size_t>(i)]);
     m.Append(Without(p.box, {kBack}), Place(at + vec3(0, 0.13f, 0.06f), {0.24f, 0.03f, 0.14f}), vec4(0.08f, 0.08f, 0.09f, 1.0f));
+  }
+  return m;
+}
+
+// The traffic light of a block further off: a four-sided pole, the housing and the lenses'
+// faces; the visors, thinner than a pixel there, left out.
+render::Mesh TrafficLightFar(bool go) {
+  const Parts& p = Shared();
+  render::Mesh m("TrafficLightFar");
+  const vec4 metal{0.20f, 0.21f, 0.22f, 1.0f};
+  m.Append(p.post, Place({0, 1.75f, 0}, {0.14f, 3.5f, 0.14f}), metal);
+  m.Append(p.box, Place({0, 3.0f, 0.1f}, {0.36f, 1.02f, 0.26f}), vec4(0.10f, 0.10f, 0.11f, 1.0f));
+  const std::array<vec4, 3> dark = {vec4(0.30f, 0.06f, 0.05f, 1), vec4(0.30f, 0.22f, 0.05f, 1), vec4(0.05f, 0.22f, 0.08f, 1)};
+  const render::Mesh face = Without(p.box, {kUp, kDown, kBack, {1, 0, 0}, {-1, 0, 0}});
+  for (int i = 0; i < 3; ++i) {
+    const bool lit = i == (go ? 2 : 0);
+    const vec4 glow = go ? vec4(0.5f, 2.6f, 1.0f, 1.0f) : vec4(2.8f, 0.45f, 0.3f, 1.0f);
+    m.Append(face, Place(LensPosition(i) - vec3(0, 0, 0.01f), {0.2f, 0.2f, 0.02f}), lit ? glow : dark[static_cast<std::size_t>(i)]);
   }
   return m;
 }
@@ -204,10 +241,31 @@ render::Mesh StreetProps::Make(Kind kind, int paint) {
     return Bench();
   case Kind::Bin:
     return Bin();
+  case Kind::LampFar:
+    return LampFar();
+  case Kind::LightGoFar:
+    return TrafficLightFar(true);
+  case Kind::LightStopFar:
+    return TrafficLightFar(false);
   case Kind::ParkedCarFar:
     return ParkedCarBoxes(paint);
   default:
     return ParkedCar(paint);
+  }
+}
+
+StreetProps::Kind StreetProps::Far(Kind kind) {
+  switch (kind) {
+  case Kind::Lamp:
+    return Kind::LampFar;
+  case Kind::LightGo:
+    return Kind::LightGoFar;
+  case Kind::LightStop:
+    return Kind::LightStopFar;
+  case Kind::ParkedCar:
+    return Kind::ParkedCarFar;
+  default:
+    return kind;
   }
 }
 

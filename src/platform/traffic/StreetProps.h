@@ -21,8 +21,27 @@ class StreetProps {
 public:
   // ParkedCar: the lofted body; ParkedCarFar: the same car as a few boxes, for blocks further
   // off than kParkedCarNear metres (a fifteenth of the triangles).
-  enum class Kind { Lamp, Tree, LightGo, LightStop, Bench, Bin, ParkedCar, ParkedCarFar, Count };
+  // LampFar, LightGoFar, LightStopFar: the lamp and the traffic lights for blocks further off
+  // than kFurnitureNear metres, where a pole is a pixel or two wide: four-sided poles, no
+  // visors, lenses as their faces alone (two thirds of the lamp's triangles, a third of the light's).
+  enum class Kind {
+    Lamp,
+    Tree,
+    LightGo,
+    LightStop,
+    Bench,
+    Bin,
+    LampFar,
+    LightGoFar,
+    LightStopFar,
+    ParkedCar,
+    ParkedCarFar,
+    Count
+  };
   static constexpr float kParkedCarNear = 35.0f;
+  static constexpr float kFurnitureNear = 50.0f;
+  // The kind a block further off shows for `kind` (the kind itself where it has no far look).
+  static Kind Far(Kind kind);
   // Parked cars come in this many paints, a mesh each.
   static constexpr int kPaints = 9;
 

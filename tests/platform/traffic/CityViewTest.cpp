@@ -126,6 +126,22 @@ TEST(StreetProps, StandOnTheGroundAndCarsFitTheKerbStrip) {
   // Further off the same car is a handful of boxes.
   EXPECT_LT(traffic::StreetProps::Get(Kind::ParkedCarFar, 3)->TriangleCount() * 3, traffic::StreetProps::Get(Kind::ParkedCar, 3)->TriangleCount());
   EXPECT_GT(traffic::StreetProps::Get(Kind::Lamp)->BoundsMax().z, 1.5f);     // the arm over the road
+  // The lamps and traffic lights of blocks further off: as tall, no bigger, a quarter of the
+  // triangles fewer at least.
+  for (Kind near : {Kind::Lamp, Kind::LightGo, Kind::LightStop, Kind::ParkedCar}) {
+    const auto& n = traffic::StreetProps::Get(near);
+    const auto& f = traffic::StreetProps::Get(traffic::StreetProps::Far(near));
+    SCOPED_TRACE(static_cast<int>(near));
+    EXPECT_NE(n.get(), f.get());
+    EXPECT_LT(f->TriangleCount() * 4, n->TriangleCount() * 3);
+    if (near == Kind::ParkedCar) continue;
+    EXPECT_NEAR(f->BoundsMax().y, n->BoundsMax().y, 0.02f);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_LE(f->BoundsMax()[axis], n->BoundsMax()[axis] + 0.02f) << axis;
+      EXPECT_GE(f->BoundsMin()[axis], n->BoundsMin()[axis] - 0.02f) << axis;
+    }
+  }
+  EXPECT_EQ(traffic::StreetProps::Far(Kind::Tree), Kind::Tree);
 }
 
 } // namespace
