@@ -1,5 +1,6 @@
 #include "platform/render/UiRenderer.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,12 +29,32 @@ UiRenderer::~UiRenderer() {
   glDeleteBuffers(1, &ibo_);
 }
 
-bool UiRenderer::Setup(std::string& error) {
-  program_ = std::make_unique<ShaderProgram>();
-  if (!program_->Build(ShaderSources::UiVertex(), ShaderSources::UiFragment())) {
-    error = "interface shader: " + program_->Error();
+namespace {
+
+// A draw call that took this long compiled a state: the driver did not have it cached.
+constexpr auto kCompiled = std::chrono::milliseconds(20);
+
+} // namespace
+
+bool UiRenderer::Link(std::string& error) {
+  auto program = std::make_unique<ShaderProgram>();
+  if (!program->Build(ShaderSources::UiVertex(), ShaderSources::UiFragment())) {
+    error = "interface shader: " + program->Error();
     return false;
   }
+  program_ = std::move(program);
+  program_->Use();
+  program_->Set("uTexture", 0);
+  return true;
+}
+
+void UiRenderer::LinkAfterCompile(bool compiled) {
+  std::string error;
+  if (compiled) Link(error); // a program that does not link again keeps the one it had
+}
+
+bool UiRenderer::Setup(std::string& error) {
+  if (!Link(error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -48,8 +69,6 @@ bool UiRenderer::Setup(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ui::DrawVertex, color)));
   glBindVertexArray(0);
-  program_->Use();
-  program_->Set("uTexture", 0);
   return true;
 }
 
@@ -123,10 +142,12 @@ void UiRenderer::Warm(const std::string& key, glm::ivec2 size) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+  const auto start = std::chrono::steady_clock::now();
   glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
+  LinkAfterCompile(std::chrono::steady_clock::now() - start > kCompiled);
 }
 
 int UiRenderer::Draw(const ui::DrawList& list, glm::ivec2 size) {
@@ -140,14 +161,18 @@ int UiRenderer::Draw(const ui::DrawList& list, glm::ivec2 size) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(std::uint32_t)),
                list.Indices().data(), GL_STREAM_DRAW);
   int calls = 0;
+  bool compiled = false;
   for (const ui::DrawCommand& c : list.Commands()) {
     if (!c.indexCount) continue;
     BindTexture(c.texture);
+    const auto start = std::chrono::steady_clock::now();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
+    compiled = compiled || std::chrono::steady_clock::now() - start > kCompiled;
     ++calls;
   }
   glBindVertexArray(0);
+  LinkAfterCompile(compiled);
   return calls;
 }
 

@@ -42,6 +42,11 @@ public:
   static void BeginWindowPass(glm::ivec2 size);
 
 private:
+  // Links the program (again): false, the old one kept, with the reason in `error`.
+  bool Link(std::string& error);
+  // After a draw call that compiled a state: links the program again, so the states it compiles
+  // next are cached under the names a later launch asks for (see Renderer::BuildPrograms).
+  void LinkAfterCompile(bool compiled);
   // Binds the picture a draw command names to unit 0, making it on first use.
   void BindTexture(const std::string& key);
 
