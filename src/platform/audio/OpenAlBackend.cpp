@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <utility>
@@ -34,9 +35,12 @@ const LoopbackCalls& Loopback() {
   return calls;
 }
 
-// Context attributes shared by both kinds of device: no HRTF (it would colour the game's
-// plain stereo sounds), then whatever `extra` adds.
+// Context attributes shared by both kinds of device: no effect sends (the game applies no
+// effects; each of the context's voices keeps the state of every send, some 0.8 MB for the
+// library's two), no HRTF (it would colour the game's plain stereo sounds), then whatever
+// `extra` adds.
 std::vector<ALCint> Attributes(ALCdevice* device, std::vector<ALCint> extra) {
+  if (alcIsExtensionPresent(device, "ALC_EXT_EFX")) extra.insert(extra.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
   if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) {
     extra.push_back(ALC_HRTF_SOFT);
     extra.push_back(ALC_FALSE);
