@@ -34,17 +34,31 @@ std::uint32_t PackNormal(glm::vec3 n) {
   return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
 }
 
-std::vector<PackedVertex> Packed(const std::vector<Vertex>& vertices) {
-  std::vector<PackedVertex> out(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& v = vertices[i];
-    PackedVertex& p = out[i];
-    p.position = v.position;
-    p.normal = PackNormal(v.normal);
-    p.uv = v.uv;
-    for (int c = 0; c < 4; ++c) p.color[c] = glm::packHalf1x16(v.color[c]);
+PackedVertex Packed(const Vertex& v) {
+  PackedVertex p;
+  p.position = v.position;
+  p.normal = PackNormal(v.normal);
+  p.uv = v.uv;
+  for (int c = 0; c < 4; ++c) p.color[c] = glm::packHalf1x16(v.color[c]);
+  return p;
+}
+
+// Fills the bound buffer `target` with `items` made into `Out` by `convert`, a slice at a time
+// through a small buffer: the GL keeps its own copy, so a whole converted copy of a large
+// mesh would only have been made to be thrown away (a few MB at once while a city uploads).
+template <typename Out, typename In, typename Convert>
+void Upload(GLenum target, const std::vector<In>& items, Convert convert) {
+  constexpr std::size_t kSlice = 4096;
+  glBufferData(target, static_cast<GLsizeiptr>(items.size() * sizeof(Out)), nullptr, GL_STATIC_DRAW);
+  std::vector<Out> slice;
+  slice.reserve(std::min(kSlice, items.size()));
+  for (std::size_t from = 0; from < items.size(); from += kSlice) {
+    const std::size_t to = std::min(items.size(), from + kSlice);
+    slice.clear();
+    for (std::size_t i = from; i < to; ++i) slice.push_back(convert(items[i]));
+    glBufferSubData(target, static_cast<GLintptr>(from * sizeof(Out)), static_cast<GLsizeiptr>(slice.size() * sizeof(Out)),
+                    slice.data());
   }
-  return out;
 }
 
 } // namespace
@@ -173,6 +187,7 @@ void Mesh::Release() const {
 
 void Mesh::Bind() const {
   if (vao_ && glGeneration_ != Window::ContextGeneration()) vao_ = vbo_ = ibo_ = 0; // context gone
+  const bool first = !vao_;
   if (!vao_) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -198,16 +213,11 @@ void Mesh::Bind() const {
   if (glVersion_ != version_) {
     Geometry();
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    {
-      const std::vector<PackedVertex> packed = Packed(vertices_);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
-                   GL_STATIC_DRAW);
-    }
+    Upload<PackedVertex>(GL_ARRAY_BUFFER, vertices_, [](const Vertex& v) { return Packed(v); });
     if (vertices_.size() <= 65536) {
       // Every index fits 16 bits: half the index memory in the GL.
-      const std::vector<std::uint16_t> shortIndices(indices_.begin(), indices_.end());
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(std::uint16_t)),
-                   shortIndices.data(), GL_STATIC_DRAW);
+      Upload<std::uint16_t>(GL_ELEMENT_ARRAY_BUFFER, indices_,
+                            [](std::uint32_t i) { return static_cast<std::uint16_t>(i); });
       glIndexType_ = GL_UNSIGNED_SHORT;
     } else {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
@@ -215,6 +225,12 @@ void Mesh::Bind() const {
       glIndexType_ = GL_UNSIGNED_INT;
     }
     glVersion_ = version_;
+    if (first && !remake_) {
+      // A mesh built part by part keeps what it holds without the room its vectors grew into
+      // (up to as much again); one edited later grows them again as it needs.
+      vertices_.shrink_to_fit();
+      indices_.shrink_to_fit();
+    }
     Drop();
   }
 }

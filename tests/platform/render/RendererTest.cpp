@@ -590,10 +590,25 @@ TEST_F(RendererTest, UploadedLibraryMeshesLetTheirVerticesGoAndLargeMeshesStillD
   MeshRenderer* r = Make("BigOne")->AddComponent<MeshRenderer>();
   r->SetMesh(big);
   r->color = kBlue;
+  // 16-bit indices, uploaded a slice at a time: the drawn triangle's vertices and indices lie
+  // slices past the start, behind thousands of degenerate ones.
+  auto tall = std::make_shared<Mesh>("Tall");
+  tall->Vertices().resize(9001, Vertex{glm::vec3(100.0f)});
+  tall->Indices().resize(3 * 3001, 0u);
+  a.position = {-1, 2, 0};
+  b.position = {1, 2, 0};
+  c.position = {0, 4, 0};
+  tall->AddTriangle(a, b, c);
+  ASSERT_EQ(tall->Indices().back(), 9002u);
+  tall->Changed();
+  MeshRenderer* t = Make("TallOne")->AddComponent<MeshRenderer>();
+  t->SetMesh(tall);
+  t->color = kGreen;
 
   const Bitmap& picture = Frame();
   EXPECT_THAT(Color(picture, PixelOf(*cam, {-3, 0, -1})), NearColor(kRed, 0.02f));
   EXPECT_THAT(Color(picture, PixelOf(*cam, {3, 0, 0})), NearColor(kBlue, 0.02f));
+  EXPECT_THAT(Color(picture, PixelOf(*cam, {0, 2.6f, 0})), NearColor(kGreen, 0.02f));
   EXPECT_FALSE(box->HoldsGeometry());
   EXPECT_TRUE(big->HoldsGeometry());
   EXPECT_EQ(box->IndexCount(), indices);
