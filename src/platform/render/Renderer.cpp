@@ -708,11 +708,20 @@ void Renderer::WarmUp(glm::ivec2 size) {
     const WarmJob& job = warmJobs_[warmNext_++];
     RunWarmJob(job, size);
     // Tens of ms: compiled, not found in the cache. The driver's own copies are compiled on
-    // every launch and no helper can spare them, so they don't count. The programs that
-    // compiled are linked again (see BuildPrograms).
-    if (!job.DriverCopy() && std::chrono::steady_clock::now() - jobStart > std::chrono::milliseconds(20)) {
+    // every launch and no helper can spare them, so they don't count. The programs that may
+    // have compiled are linked again (see BuildPrograms; a link costs a millisecond or so);
+    // the helper starts only for a state that surely compiled: on a busy machine with two
+    // cores a state found in the cache may take over 20 ms too.
+    const auto took = std::chrono::steady_clock::now() - jobStart;
+    if (!job.DriverCopy() && took > std::chrono::milliseconds(20)) BuildPrograms(&job);
+    if (!job.DriverCopy() && took > std::chrono::milliseconds(40)) {
+      if (!warmMissed_ && !warmWorker_ && !warmWorkerFailed_) {
+        char line[160];
+        std::snprintf(line, sizeof line, "warm-up: state %zu of %zu took %.1f ms (compiled): a helper thread draws the rest first",
+                      warmNext_, warmJobs_.size(), std::chrono::duration<double, std::milli>(took).count());
+        engine::Log::Debug(line);
+      }
       warmMissed_ = true;
-      BuildPrograms(&job);
     }
     // A job that took this long compiled something: the rest wait for the next frame.
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(4)) break;
