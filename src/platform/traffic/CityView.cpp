@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -420,6 +421,15 @@ void CityView::Describe(engine::TypeBuilder<CityView>& t) {
   t.Field("shadows", &CityView::shadows_).Field("props", &CityView::props_);
 }
 
+void CityView::OnCreated() {
+  // The scene's other objects start after this one: the meshes are made meanwhile, on a thread
+  // of their own, from a copy of the layout, and taken by the first Rebuild.
+  const City* city = FindCity();
+  if (built_ || !city || !city->Ready() || city->Layout().columns.empty() || city->Layout().rows.empty()) return;
+  aheadFor_ = city->BuildCount();
+  ahead_ = std::async(std::launch::async, [layout = city->Layout(), shadows = shadows_] { return MakeMeshes(layout, shadows); });
+}
+
 void CityView::OnStarted() {
   if (!built_) Rebuild();
 }
@@ -510,43 +520,14 @@ void CityView::Clear() {
   buildings_ = roads_ = props_count_ = 0;
 }
 
-void CityView::Rebuild() {
-  Clear();
-  City* city = FindCity();
-  if (!city || !city->Ready()) return;
-  built_ = true;
-  builtFor_ = city->BuildCount();
-  const CityLayout& layout = city->Layout();
-  if (layout.columns.empty() || layout.rows.empty()) return;
-
-  engine::Engine& e = GetEngine();
-  engine::Object& self = GetObject();
-  // The pictures are painted only when something will draw them.
-  const bool drawn = e.GetSystem<render::Renderer>() != nullptr;
-  if (drawn) CityTextures::Ensure();
-  const auto part = [&](const std::string& name, const std::string& mesh, const glm::vec4& colour, const glm::vec3& at,
-                        const glm::vec3& scale, bool shadows, float headingDegrees = 0) {
-    engine::Object* o = e.CreateObject(name, self.GetScene());
-    o->GetTransform().SetParent(&self.GetTransform(), false);
-    o->GetTransform().SetPositionAndRotation(at, glm::angleAxis(glm::radians(headingDegrees), glm::vec3(0, 1, 0)));
-    o->GetTransform().SetLocalScale(scale);
-    auto* r = o->AddComponent<render::MeshRenderer>();
-    r->mesh = mesh;
-    r->color = colour;
-    r->castShadows = shadows;
-    parts_.emplace_back(o);
-    return r;
-  };
-
-  // One renderer per non-empty mesh, drawn with its picture (plain colour for the paint).
+CityView::Meshes CityView::MakeMeshes(const CityLayout& layout, bool shadows) {
+  Meshes out;
+  // One mesh per non-empty piece, drawn with its picture (plain colour for the paint).
   const auto ground = [&](render::Mesh& mesh, const char* texture) {
     if (mesh.Indices().empty()) return;
     auto m = std::make_shared<render::Mesh>(std::move(mesh));
     m->Changed();
-    auto* r = part("Street View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false);
-    r->SetMesh(m);
-    r->drawLast = true; // most of it lies behind buildings, cars and props
-    if (drawn && texture) r->texture = texture;
+    out.ground.emplace_back(std::move(m), texture);
   };
 
   // The grass round the city: a frame outside the outer roads (inside, roads and blocks cover
@@ -561,7 +542,6 @@ void CityView::Rebuild() {
     frame.Grass({hi.x, lo.y}, {hi.x + m.x, hi.y}, 0.0f);
     ground(frame.grass, CityTextures::kGrass);
   }
-  roads_ = layout.columns.size() + layout.rows.size();
 
   // The streets, per block: its sidewalk ring and lot, the stretches of road on its low-x and
   // low-z sides (the last column and row take the far sides too), the crossings at its corners
@@ -635,21 +615,71 @@ void CityView::Rebuild() {
     if (!c) c = std::make_shared<render::Mesh>("CityBuildingShadows");
     for (const CityLayout::Building& g : b.buildings) {
       AddBuilding(*m, *c, g, Mix(++n * 2654435761U));
-      ++buildings_;
+      ++out.buildings;
     }
   }
   for (std::size_t i = 0; i < houses.size(); ++i) {
     if (!houses[i]) continue;
     houses[i]->Changed();
+    out.houses.push_back(houses[i]);
+    if (shadows) casters[i]->Changed();
+    out.casters.push_back(casters[i]);
+  }
+  return out;
+
+}
+
+void CityView::Rebuild() {
+  Clear();
+  City* city = FindCity();
+  if (!city || !city->Ready()) return;
+  built_ = true;
+  builtFor_ = city->BuildCount();
+  const CityLayout& layout = city->Layout();
+  if (layout.columns.empty() || layout.rows.empty()) return;
+
+  engine::Engine& e = GetEngine();
+  engine::Object& self = GetObject();
+  // The pictures are painted only when something will draw them.
+  const bool drawn = e.GetSystem<render::Renderer>() != nullptr;
+  if (drawn) CityTextures::Ensure();
+  const auto part = [&](const std::string& name, const std::string& mesh, const glm::vec4& colour, const glm::vec3& at,
+                        const glm::vec3& scale, bool shadows, float headingDegrees = 0) {
+    engine::Object* o = e.CreateObject(name, self.GetScene());
+    o->GetTransform().SetParent(&self.GetTransform(), false);
+    o->GetTransform().SetPositionAndRotation(at, glm::angleAxis(glm::radians(headingDegrees), glm::vec3(0, 1, 0)));
+    o->GetTransform().SetLocalScale(scale);
+    auto* r = o->AddComponent<render::MeshRenderer>();
+    r->mesh = mesh;
+    r->color = colour;
+    r->castShadows = shadows;
+    parts_.emplace_back(o);
+    return r;
+  };
+
+  // The ground, the buildings and their shadows' boxes: made ahead on a thread as the scene
+  // started (OnCreated) when they were made from this build of the city, else now.
+  Meshes meshes = ahead_.valid() && aheadFor_ == builtFor_ ? ahead_.get() : MakeMeshes(layout, shadows_);
+  if (ahead_.valid()) ahead_.get(); // made from an older build: not used
+  buildings_ = meshes.buildings;
+  for (const auto& [mesh, texture] : meshes.ground) {
+    auto* r = part("Street View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false);
+    r->SetMesh(mesh);
+    r->drawLast = true; // most of it lies behind buildings, cars and props
+    if (drawn && texture) r->texture = texture;
+  }
+  for (std::size_t i = 0; i < meshes.houses.size(); ++i) {
     auto* r = part("Building View", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), false);
-    r->SetMesh(houses[i]);
+    r->SetMesh(meshes.houses[i]);
     if (drawn) r->texture = CityTextures::kFacades;
     if (!shadows_) continue;
-    casters[i]->Changed();
     auto* shadow = part("Building Shadow", "Plane", glm::vec4(1.0f), glm::vec3(0.0f), glm::vec3(1.0f), true);
-    shadow->SetMesh(casters[i]);
+    shadow->SetMesh(meshes.casters[i]);
     shadow->shadowsOnly = true;
   }
+  roads_ = layout.columns.size() + layout.rows.size();
+  const float half = layout.roadWidth * 0.5f;
+  const int bx = layout.BlocksX(), bz = layout.BlocksZ();
 
   // Street furniture along every block's sidewalk: lamps, trees, benches and bins; a traffic
   // light at each corner facing the traffic that comes to the crossing there; cars parked at

@@ -11,6 +11,7 @@
 // crossings and their markings) and a frame of grass round the city; no piece of ground lies on
 // another, so each pixel of the ground is drawn once, and blocks out of view are culled whole.
 
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,23 +27,37 @@ namespace engine {
 class Object;
 }
 namespace render {
+class Mesh;
 class MeshRenderer;
 }
 
 namespace traffic {
 
 class City;
+class CityLayout;
 
 class CityView : public engine::Component {
 public:
   static void Describe(engine::TypeBuilder<CityView>& t);
 
+  void OnCreated() override;
   void OnStarted() override;
   void OnFrame() override;
   void OnDestroyed() override;
 
   // Builds the renderers now from the city's layout (drops any made before).
   void Rebuild();
+
+  // The meshes of a layout's ground (each with its picture's name, null for plain paint), of
+  // its buildings and of their shadows' boxes (one of each per square of blocks; the boxes
+  // made ready only with `shadows`). Touches nothing else, so it runs on any thread: OnCreated
+  // starts it on one, as the scene's other objects start, and the first Rebuild takes it.
+  struct Meshes {
+    std::vector<std::pair<std::shared_ptr<render::Mesh>, const char*>> ground;
+    std::vector<std::shared_ptr<render::Mesh>> houses, casters;
+    std::size_t buildings = 0;
+  };
+  static Meshes MakeMeshes(const CityLayout& layout, bool shadows);
   // The objects made, in the order: the grass round the city, the ground meshes of each block,
   // a mesh of buildings per block, street furniture, ramps.
   std::size_t PartCount() const { return parts_.size(); }
@@ -89,6 +104,8 @@ private:
   std::size_t props_count_ = 0;
   std::size_t roads_ = 0;
   unsigned builtFor_ = 0; // the city's build count the renderers show
+  std::future<Meshes> ahead_; // the meshes being made on a thread (OnCreated)
+  unsigned aheadFor_ = 0;     // the city's build count they are made from
   bool built_ = false;
 };
 

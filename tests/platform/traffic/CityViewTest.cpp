@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,54 @@ TEST(CityView, DrawsGroundRoadsAndEveryBuildingWithoutColliders) {
   run.Step(2);
   EXPECT_EQ(Count(*object, true), view->PartCount());
   EXPECT_EQ(Count(*object, false), colliders);
+}
+
+TEST(CityView, MeshesMadeAheadAreTheOnesARebuildMakes) {
+  // A view created next to a ready city makes its ground and building meshes on a thread while
+  // the scene's other objects start; what it draws must be what a rebuild in place makes.
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+  testsupport::PlatformEngine run;
+  engine::Object* object = run->CreateObject("City");
+  object->AddComponent<traffic::City>();
+  run.Step(1);
+  auto* view = object->AddComponent<traffic::CityView>();
+  run.Step(1);
+  struct Part {
+    std::string name;
+    bool castShadows, shadowsOnly;
+    std::shared_ptr<render::Mesh> mesh;
+  };
+  const auto parts = [&] {
+    std::vector<Part> out;
+    for (auto* r : object->GetComponentsInChildren<render::MeshRenderer>(true))
+      if (r->GetObject().Name() == "Street View" || r->GetObject().Name().rfind("Building", 0) == 0)
+        out.push_back({r->GetObject().Name(), r->castShadows, r->shadowsOnly, r->GetMesh()});
+    return out;
+  };
+  const std::vector<Part> ahead = parts();
+  ASSERT_GT(ahead.size(), 3u);
+  const std::size_t buildings = view->BuildingCount();
+  view->Rebuild();
+  run.Step(1); // the first renderers go
+  const std::vector<Part> now = parts();
+  EXPECT_EQ(view->BuildingCount(), buildings);
+  ASSERT_EQ(now.size(), ahead.size());
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    SCOPED_TRACE(now[i].name + " " + std::to_string(i));
+    EXPECT_EQ(ahead[i].name, now[i].name);
+    EXPECT_EQ(ahead[i].castShadows, now[i].castShadows);
+    EXPECT_EQ(ahead[i].shadowsOnly, now[i].shadowsOnly);
+    ASSERT_TRUE(ahead[i].mesh && now[i].mesh);
+    EXPECT_NE(ahead[i].mesh, now[i].mesh);
+    EXPECT_EQ(ahead[i].mesh->Indices(), now[i].mesh->Indices());
+    ASSERT_EQ(ahead[i].mesh->Vertices().size(), now[i].mesh->Vertices().size());
+    for (std::size_t v = 0; v < now[i].mesh->Vertices().size(); v += 7) {
+      EXPECT_EQ(ahead[i].mesh->Vertices()[v].position, now[i].mesh->Vertices()[v].position);
+      EXPECT_EQ(ahead[i].mesh->Vertices()[v].uv, now[i].mesh->Vertices()[v].uv);
+    }
+    EXPECT_EQ(ahead[i].mesh->BoundsMin(), now[i].mesh->BoundsMin());
+    EXPECT_EQ(ahead[i].mesh->BoundsMax(), now[i].mesh->BoundsMax());
+  }
 }
 
 // The facade atlas: every style's two rows inside the picture, none on another, the roof row
