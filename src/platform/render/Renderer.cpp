@@ -66,6 +66,8 @@ constexpr std::uint64_t kStillFrames = 30;
 // the held frames of a switch are left out besides). Few: a machine too slow for the scene at
 // the scale it comes in with spends every one of them over the frame time.
 constexpr long long kSettleFrames = 6;
+// One step of the automatic render scale.
+constexpr float kScaleStep = 0.1f;
 
 // The six planes of a view-projection (normals inward, normalised).
 struct Frustum {
@@ -234,10 +236,9 @@ float Renderer::ScaleDown(float scale, double frameSeconds) {
   // The rasteriser's share of a frame goes with the picture's area, the square of the scale: a
   // frame far over 1/30 s goes down as many steps at once as that share says (the processor's
   // share stays, so it may take another step after), at least one.
-  constexpr float kStep = 0.1f;
   const double wanted = scale * std::sqrt(std::min(1.0, (1.0 / 30.0) / std::max(frameSeconds, 1e-3)));
-  const float steps = std::max(1.0f, std::round((scale - static_cast<float>(wanted)) / kStep));
-  return std::max(QualitySettings::kMinRenderScale, scale - steps * kStep);
+  const float steps = std::max(1.0f, std::round((scale - static_cast<float>(wanted)) / kScaleStep));
+  return std::max(QualitySettings::kMinRenderScale, scale - steps * kScaleStep);
 }
 
 void Renderer::AdjustScale(double frameSeconds) {
@@ -263,13 +264,12 @@ void Renderer::AdjustScale(double frameSeconds) {
   }
   // The recent frame time, for how far a step down goes.
   recentSeconds_ = recentSeconds_ > 0 ? recentSeconds_ * 0.8 + frameSeconds * 0.2 : frameSeconds;
-  constexpr float kStep = 0.1f;
   if (slowSeconds_ > 0.5 && scale_ > QualitySettings::kMinRenderScale) {
     scale_ = ScaleDown(scale_, recentSeconds_);
     slowSeconds_ = quickSeconds_ = 0;
     recentSeconds_ = 0;
   } else if (quickSeconds_ > 3.0 && scale_ < chosen) {
-    scale_ = std::min(chosen, scale_ + kStep);
+    scale_ = std::min(chosen, scale_ + kScaleStep);
     slowSeconds_ = quickSeconds_ = 0;
   }
 }

@@ -48,9 +48,9 @@ bool UiRenderer::Link(std::string& error) {
   return true;
 }
 
-void UiRenderer::LinkAfterCompile(bool compiled) {
+void UiRenderer::Relink() {
   std::string error;
-  if (compiled) Link(error); // a program that does not link again keeps the one it had
+  Link(error); // a program that does not link again keeps the one it had
 }
 
 bool UiRenderer::Setup(std::string& error) {
@@ -147,7 +147,7 @@ void UiRenderer::Warm(const std::string& key, glm::ivec2 size) {
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
-  LinkAfterCompile(std::chrono::steady_clock::now() - start > kCompiled);
+  if (std::chrono::steady_clock::now() - start > kCompiled) Relink();
 }
 
 int UiRenderer::Draw(const ui::DrawList& list, glm::ivec2 size) {
@@ -172,7 +172,7 @@ int UiRenderer::Draw(const ui::DrawList& list, glm::ivec2 size) {
     ++calls;
   }
   glBindVertexArray(0);
-  LinkAfterCompile(compiled);
+  if (compiled) Relink();
   return calls;
 }
 

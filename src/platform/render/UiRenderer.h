@@ -46,7 +46,7 @@ private:
   bool Link(std::string& error);
   // After a draw call that compiled a state: links the program again, so the states it compiles
   // next are cached under the names a later launch asks for (see Renderer::BuildPrograms).
-  void LinkAfterCompile(bool compiled);
+  void Relink();
   // Binds the picture a draw command names to unit 0, making it on first use.
   void BindTexture(const std::string& key);
 
