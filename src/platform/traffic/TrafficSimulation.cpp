@@ -99,8 +99,8 @@ const render::CarShape& Shape(const std::string& name) {
 // one mesh, for further still. Draw only: no collider.
 struct Look {
   engine::Object* nearby = nullptr; // the detailed car (shown)
-  engine::Object* distant = nullptr; // the coarse one (hidden)
-  engine::Object* farthest = nullptr; // the rough one (hidden)
+  engine::Object* far = nullptr;     // the coarse one (hidden)
+  engine::Object* distant = nullptr; // the rough one (hidden)
   render::MeshRenderer* tailLights = nullptr;
 };
 Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
@@ -122,15 +122,21 @@ Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
   const std::string kind = kShapes[number % Count(kShapes)];
   const render::CarShape& shape = Shape(kind);
   const glm::vec4 paint = kPaints[(number * 7 + number / Count(kShapes)) % Count(kPaints)];
+  // A look's body in the car's paint; the caster below casts its shadow.
+  const auto paintedBody = [&](engine::Object* parent, const std::string& mesh) {
+    render::MeshRenderer* r = add(parent, "Body", mesh);
+    r->color = paint;
+    r->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
+    r->castShadows = false;
+    return r;
+  };
   Look look;
   // One stand-in casts the shadow; the looks' own parts cast none.
   auto* caster = car.AddComponent<render::MeshRenderer>();
   caster->SetMesh(CasterMesh(shape));
   caster->shadowsOnly = true;
   look.nearby = group("Near");
-  render::MeshRenderer* body = add(look.nearby, "Body", "BodyShell_" + kind);
-  body->color = paint;
-  body->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
+  paintedBody(look.nearby, "BodyShell_" + kind);
   add(look.nearby, "Glass", "Glass_" + kind)->material = "CarGlass";
   auto* driver = add(look.nearby, "Driver", "Box");
   driver->SetMesh(DriverMesh(shape, static_cast<int>(number % kDriverLooks)));
@@ -145,16 +151,13 @@ Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
   for (float sx : {-1.0f, 1.0f})
     for (float z : {shape.axleFront, shape.axleRear})
       add(look.nearby, "Wheel", "Wheel", {sx * x, shape.wheelRadius, z}, {0.24f, wheel, wheel})->castShadows = false;
-  body->castShadows = driver->castShadows = false;
+  driver->castShadows = false;
 
-  look.distant = group("Far");
-  render::MeshRenderer* far = add(look.distant, "Body", "BodyFar_" + kind);
-  far->color = paint;
-  far->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
-  far->castShadows = false;
+  look.far = group("Far");
+  paintedBody(look.far, "BodyFar_" + kind);
   for (float sx : {-1.0f, 1.0f})
     for (float z : {shape.axleFront, shape.axleRear}) {
-      render::MeshRenderer* w = add(look.distant, "Wheel", "Cylinder", {sx * x, shape.wheelRadius, z}, {wheel, 0.24f, wheel});
+      render::MeshRenderer* w = add(look.far, "Wheel", "Cylinder", {sx * x, shape.wheelRadius, z}, {wheel, 0.24f, wheel});
       w->SetMesh(FarWheelMesh());
       w->GetTransform().SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
       w->color = {0.1f, 0.1f, 0.1f, 1.0f};
@@ -165,13 +168,10 @@ Look Dress(engine::Engine& e, engine::Object& car, std::uint64_t number) {
   auto* blob = car.AddComponent<render::BlobShadow>();
   blob->size = {shape.width, shape.front - shape.rear};
   blob->center = {0.0f, 0.09f, (shape.front + shape.rear) * 0.5f};
+  look.far->SetActive(false);
+  look.distant = group("Distant");
+  paintedBody(look.distant, "BodyDistant_" + kind);
   look.distant->SetActive(false);
-  look.farthest = group("Distant");
-  render::MeshRenderer* rough = add(look.farthest, "Body", "BodyDistant_" + kind);
-  rough->color = paint;
-  rough->MaterialInstance()->SetFloat(render::Material::kReflect, 0.5f);
-  rough->castShadows = false;
-  look.farthest->SetActive(false);
   return look;
 }
 
@@ -672,8 +672,8 @@ TrafficCar* TrafficSimulation::SpawnCar(const RoadGraph::LanePoint& at, float sp
   car->cruise_ = rng_.Range(minCruise_, maxCruise_);
   car->tailLights_ = look.tailLights;
   car->nearLook_ = look.nearby;
-  car->farLook_ = look.distant;
-  car->distantLook_ = look.farthest;
+  car->farLook_ = look.far;
+  car->distantLook_ = look.distant;
   PlanAhead(*car);
   cars_.push_back(car);
   carRefs_.emplace_back(car);
