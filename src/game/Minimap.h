@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's minimap: the city's roads, drawn once into a picture when the city is built (again
-// when it is rebuilt; painted on a thread and shown from the next frame on), seen through a round window `span` metres across centred on the player's
-// car. With `turnWithCar` the map turns under the car so that its arrow always points up (the
+// when it is rebuilt; painted on a thread and shown from the next frame on), seen through a
+// round window `span` metres across centred on the player's car. With `turnWithCar` the map turns under the car so that its arrow always points up (the
 // way ahead is up); without it the map is north up and the arrow turns to the car's heading. A
 // dot marks every shown mission zone inside the window in the colour of its kind; a pin marks
 // the direction arrow's target while the arrow shows, held on the round rim in the target's

@@ -576,34 +576,32 @@ TEST_F(RendererTest, UploadedLibraryMeshesLetTheirVerticesGoAndLargeMeshesStillD
   const std::size_t indices = box->IndexCount();
   const glm::vec3 high = box->BoundsMax();
 
-  // Far corners first, then one triangle whose corners sit past index 65,535.
-  auto big = std::make_shared<Mesh>("Big");
-  big->Vertices().resize(65540, Vertex{glm::vec3(100.0f)});
-  Vertex a, b, c;
-  a.normal = b.normal = c.normal = {0, 0, -1}; // towards the camera
-  a.position = {2, -1, 0};
-  b.position = {4, -1, 0};
-  c.position = {3, 1, 0};
-  big->AddTriangle(a, b, c);
+  // A mesh of `vertices` far-off corners and `indices` zero indices, then one triangle facing
+  // the camera, drawn in `colour`.
+  const auto oneTriangle = [this](const char* name, std::size_t vertices, std::size_t indices, glm::vec3 p0,
+                                  glm::vec3 p1, glm::vec3 p2, const glm::vec4& colour) {
+    auto mesh = std::make_shared<Mesh>(name);
+    mesh->Vertices().resize(vertices, Vertex{glm::vec3(100.0f)});
+    mesh->Indices().resize(indices, 0u);
+    Vertex a, b, c;
+    a.normal = b.normal = c.normal = {0, 0, -1}; // towards the camera
+    a.position = p0;
+    b.position = p1;
+    c.position = p2;
+    mesh->AddTriangle(a, b, c);
+    mesh->Changed();
+    MeshRenderer* r = Make(std::string(name) + "One")->AddComponent<MeshRenderer>();
+    r->SetMesh(mesh);
+    r->color = colour;
+    return mesh;
+  };
+  // One triangle whose corners sit past index 65,535.
+  const auto big = oneTriangle("Big", 65540, 0, {2, -1, 0}, {4, -1, 0}, {3, 1, 0}, kBlue);
   ASSERT_EQ(big->Indices().front(), 65540u);
-  big->Changed();
-  MeshRenderer* r = Make("BigOne")->AddComponent<MeshRenderer>();
-  r->SetMesh(big);
-  r->color = kBlue;
   // 16-bit indices, uploaded a slice at a time: the drawn triangle's vertices and indices lie
   // slices past the start, behind thousands of degenerate ones.
-  auto tall = std::make_shared<Mesh>("Tall");
-  tall->Vertices().resize(9001, Vertex{glm::vec3(100.0f)});
-  tall->Indices().resize(3 * 3001, 0u);
-  a.position = {-1, 2, 0};
-  b.position = {1, 2, 0};
-  c.position = {0, 4, 0};
-  tall->AddTriangle(a, b, c);
+  const auto tall = oneTriangle("Tall", 9001, 3 * 3001, {-1, 2, 0}, {1, 2, 0}, {0, 4, 0}, kGreen);
   ASSERT_EQ(tall->Indices().back(), 9002u);
-  tall->Changed();
-  MeshRenderer* t = Make("TallOne")->AddComponent<MeshRenderer>();
-  t->SetMesh(tall);
-  t->color = kGreen;
 
   const Bitmap& picture = Frame();
   EXPECT_THAT(Color(picture, PixelOf(*cam, {-3, 0, -1})), NearColor(kRed, 0.02f));
